@@ -60,9 +60,13 @@ std::string TemporaryPathBeside(const std::string& path) {
 
 }  // namespace
 
-std::string NativePath(std::u16string_view path) { return ToUtf8(path); }
+std::string NativePath(std::u16string_view path) {
+    return ToUtf8(path);
+}
 
-std::u16string FromNativePath(std::string_view path) { return FromUtf8(path); }
+std::u16string FromNativePath(std::string_view path) {
+    return FromUtf8(path);
+}
 
 bool IsExistingDirectory(std::u16string_view path) {
     struct stat info {};

@@ -8,10 +8,12 @@
 namespace tovrelo::platform {
 namespace {
 
-int RealOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int RealOpen(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
 
 SystemCalls RealCalls() {
-    return SystemCalls{RealOpen, ::read,    ::write,   ::fsync,   ::close,
+    return SystemCalls{RealOpen, ::read,   ::write,   ::fsync,   ::close,
                        ::rename, ::unlink, ::opendir, ::readdir, ::closedir};
 }
 
@@ -22,8 +24,12 @@ SystemCalls& Table() {
 
 }  // namespace
 
-SystemCalls& Calls() { return Table(); }
+SystemCalls& Calls() {
+    return Table();
+}
 
-void ResetSystemCalls() { Table() = RealCalls(); }
+void ResetSystemCalls() {
+    Table() = RealCalls();
+}
 
 }  // namespace tovrelo::platform

@@ -33,7 +33,9 @@ void AppendUtf16(std::u16string& out, char32_t c) {
     }
 }
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // Decodes one well-formed sequence at bytes[i]; returns its length, or 0 when
 // the bytes there are not a valid, shortest-form scalar value.

@@ -8,7 +8,7 @@
 namespace tovrelo::test {
 
 class TemporaryDirectory {
-public:
+  public:
     TemporaryDirectory();
     ~TemporaryDirectory();
     TemporaryDirectory(const TemporaryDirectory&) = delete;
@@ -20,7 +20,7 @@ public:
     // A path below the directory as core text.
     std::u16string Text(std::string_view name) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

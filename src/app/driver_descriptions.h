@@ -1,0 +1,44 @@
+#pragma once
+// Drivers.lst: driver short name to description, one "name=description" line
+// each. System.lst: the ROM files flagged as system drivers, one path a line.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace tovrelo {
+
+// Keys compare exactly; the map has no order.
+using DriverDescriptions = std::unordered_map<std::u16string, std::u16string>;
+
+// Adds the lines of the file to the map (missing file: map unchanged).
+void LoadDriverDescriptions(std::u16string_view path, DriverDescriptions& descriptions);
+// Rewrites the whole file, one CR LF line per entry. False when it could not
+// be written; the old file is then untouched.
+bool SaveDriverDescriptions(const DriverDescriptions& descriptions, std::u16string_view path);
+
+// An ordered list of full ROM paths without duplicates, compared exactly.
+class SystemDriverSet {
+  public:
+    const std::vector<std::u16string>& Items() const { return items_; }
+    std::size_t Size() const { return items_.size(); }
+    bool Contains(std::u16string_view path) const;
+    // False when the path was already there (or is empty).
+    bool Add(std::u16string_view path);
+    // False when the path was not there.
+    bool Remove(std::u16string_view path);
+    void Clear();
+
+    // Replaces the items with the file's lines, duplicates dropped; a missing
+    // file gives an empty set.
+    void Load(std::u16string_view path);
+    bool Save(std::u16string_view path) const;
+
+  private:
+    std::vector<std::u16string> items_;
+    std::unordered_set<std::u16string> index_;
+};
+
+}  // namespace tovrelo

@@ -1,0 +1,29 @@
+#pragma once
+// Line-oriented UTF-8 files: reading lines and key-value pairs, writing lines.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "text/text_functions.h"
+
+namespace tovrelo {
+
+using TextMap = std::unordered_map<std::u16string, std::u16string>;
+
+// Lines are read in pieces of at most 1023 bytes; a longer line arrives as
+// several items. Trailing white space is removed and empty lines skipped. A
+// path that names no readable file leaves the list as it was.
+void ReadLines(std::u16string_view path, TextList& list, bool dropDuplicates, bool lowerCase,
+               int maximumCount);
+
+// Writes every non-empty item followed by CR LF, replacing the file atomically.
+bool WriteLines(const TextList& list, std::u16string_view path);
+
+// Adds each "key<separator>value" line to the map; a TAB splits before the
+// separator does. The map is not emptied first.
+void ReadKeyValues(std::u16string_view path, TextMap& map, std::u16string_view separator,
+                   bool lowerCase);
+
+}  // namespace tovrelo

@@ -1,0 +1,84 @@
+#include "app/file_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temporary_directory.h"
+
+namespace tovrelo {
+namespace {
+
+using test::TemporaryDirectory;
+using test::WriteBytes;
+
+TEST(FileExists, TrueForExistingFilesOnly) {
+    TemporaryDirectory dir;
+    WriteBytes(dir.Path() / "mame", "x");
+    EXPECT_TRUE(FileExists(dir.Text("mame")));
+    EXPECT_FALSE(FileExists(dir.Text()));
+    EXPECT_FALSE(FileExists(dir.Text("missing")));
+    EXPECT_FALSE(FileExists(u"/a"));  // three units or fewer never count
+    EXPECT_FALSE(FileExists(u""));
+}
+
+TEST(PathSplitting, NamesExtensionsAndParents) {
+    EXPECT_EQ(GetFileName(u"/roms/pacman.zip", false), u"pacman");
+    EXPECT_EQ(GetFileName(u"/roms/pacman.zip", true), u"pacman.zip");
+    EXPECT_EQ(GetFileName(u"pacman", false), u"pacman");
+    EXPECT_EQ(GetFileName(u"/roms/a.b.zip", false), u"a.b");
+    EXPECT_EQ(GetFileName(u"/roms/", true), u"");
+    EXPECT_EQ(GetFileExtension(u"/mame/mame.exe"), u"exe");
+    EXPECT_EQ(GetFileExtension(u"/mame/mame"), u"");
+    EXPECT_EQ(GetFileExtension(u"/a.b/mame"), u"b/mame");
+    EXPECT_EQ(GetParentDirectory(u"/mame/mame", false), u"/mame");
+    EXPECT_EQ(GetParentDirectory(u"/mame/mame", true), u"/mame/");
+    EXPECT_EQ(GetParentDirectory(u"/mame/roms//", true), u"/mame/");
+    EXPECT_EQ(GetParentDirectory(u"mame//", false), u"mame");
+    EXPECT_EQ(GetParentDirectory(u"mame", true), u"mame/");
+}
+
+TEST(GetModulePaths, GivesTheTestProgramAndItsDirectory) {
+    const auto [modulePath, directory] = GetModulePaths();
+    ASSERT_FALSE(modulePath.empty());
+    EXPECT_EQ(modulePath.substr(0, directory.size()), directory);
+    EXPECT_EQ(directory.back(), u'/');
+    EXPECT_EQ(GetFileName(modulePath, true), u"tovrelo_app_tests");
+}
+
+TEST(EnsureFileExists, CreatesOrEmptiesOnRequest) {
+    TemporaryDirectory dir;
+    EXPECT_TRUE(EnsureFileExists(dir.Text("new"), false));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "new"));
+    WriteBytes(dir.Path() / "old", "keep");
+    EXPECT_TRUE(EnsureFileExists(dir.Text("old"), false));
+    EXPECT_EQ(test::ReadBytes(dir.Path() / "old"), "keep");
+    EXPECT_TRUE(EnsureFileExists(dir.Text("old"), true));
+    EXPECT_EQ(test::ReadBytes(dir.Path() / "old"), "");
+    EXPECT_FALSE(EnsureFileExists(dir.Text("missing/x"), false));
+}
+
+TEST(FormatSize, ChoosesTheUnitThenRounds) {
+    const std::tuple<double, bool, std::u16string> cases[] = {
+        {0, false, u"0 Bytes"},
+        {1, false, u"1 Byte"},
+        {512, false, u"512 Bytes"},
+        {1023, false, u"1023 Bytes"},
+        {1536, false, u"1.5 KB"},
+        {2097152, false, u"2 MB"},
+        {1048575, false, u"1024 KB"},
+        {1073741824, false, u"1 GB"},
+        {5000000000000.0, false, u"4656.6 GB"},
+        {1536, true, u"1.5 KB [1536 bytes]"},
+        {1, true, u"1 Byte [1 bytes]"},
+        {1e300, false, std::u16string(u"931322574615478") + u""},
+    };
+    for (const auto& [size, exact, expected] : cases) {
+        if (size < 1e200) {
+            EXPECT_EQ(FormatSize(size, exact), expected) << size;
+        } else {
+            EXPECT_EQ(FormatSize(size, exact).substr(0, expected.size()), expected);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tovrelo

@@ -1,0 +1,113 @@
+#include "app/list_files.h"
+
+#include <gtest/gtest.h>
+
+#include "support/failing_calls.h"
+#include "support/temporary_directory.h"
+
+namespace tovrelo {
+namespace {
+
+using test::ReadBytes;
+using test::TemporaryDirectory;
+using test::WriteBytes;
+
+TEST(ReadLines, TrimsEndsSkipsEmptyLinesAndKeepsLeadingBlanks) {
+    TemporaryDirectory dir;
+    WriteBytes(dir.Path() / "l", "  a \r\n\r\n\tb\t\v\f\nA\r\nc");
+    TextList list = {u"old"};
+    ReadLines(dir.Text("l"), list, false, false, -1);
+    EXPECT_EQ(list, (TextList{u"  a", u"\tb", u"A", u"c"}));
+    ReadLines(dir.Text("l"), list, false, true, -1);
+    EXPECT_EQ(list, (TextList{u"  a", u"\tb", u"a", u"c"}));
+}
+
+TEST(ReadLines, DropsDuplicatesAndStopsAtTheMaximum) {
+    TemporaryDirectory dir;
+    WriteBytes(dir.Path() / "l", "x\ny\nx\nX\nz\n");
+    TextList list;
+    ReadLines(dir.Text("l"), list, true, false, -1);
+    EXPECT_EQ(list, (TextList{u"x", u"y", u"X", u"z"}));
+    ReadLines(dir.Text("l"), list, true, true, -1);
+    EXPECT_EQ(list, (TextList{u"x", u"y", u"z"}));
+    ReadLines(dir.Text("l"), list, false, false, 2);
+    EXPECT_EQ(list, (TextList{u"x", u"y"}));
+    ReadLines(dir.Text("l"), list, false, false, 0);
+    EXPECT_EQ(list, (TextList{u"x"}));
+}
+
+TEST(ReadLines, LongLinesArriveInPiecesOf1023Bytes) {
+    TemporaryDirectory dir;
+    WriteBytes(dir.Path() / "l", std::string(1500, 'a') + "\r\n" + std::string(1023, 'b') + "\n");
+    TextList list;
+    ReadLines(dir.Text("l"), list, false, false, -1);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].size(), 1023u);
+    EXPECT_EQ(list[1].size(), 477u);
+    EXPECT_EQ(list[2], std::u16string(1023, u'b'));
+}
+
+TEST(ReadLines, UnreadablePathsLeaveTheListAlone) {
+    TemporaryDirectory dir;
+    const TextList original = {u"keep"};
+    for (const auto& path : {dir.Text(), dir.Text("missing"), std::u16string(u"/tm")}) {
+        TextList list = original;
+        ReadLines(path, list, true, false, -1);
+        EXPECT_EQ(list, original);
+    }
+}
+
+TEST(ReadLines, BadBytesAreReadNotFatal) {
+    TemporaryDirectory dir;
+    WriteBytes(dir.Path() / "l", std::string("\xEF\xBB\xBFhead\n\xE9t\xE9\n\x00zero\nok\n", 21) +
+                                     std::string(1 << 20, '\xFF'));
+    TextList list;
+    ReadLines(dir.Text("l"), list, false, false, -1);
+    ASSERT_GE(list.size(), 3u);
+    EXPECT_EQ(list[0], u"\uFEFFhead");  // the mark is not recognised
+    EXPECT_EQ(list[1], u"\uFFFDt\uFFFD");
+    EXPECT_EQ(list[2], u"ok");  // a line starting with a zero byte reads as empty
+    EXPECT_EQ(list.size(), 3u + (1u << 20) / 1023 + 1);
+}
+
+TEST(WriteLines, WritesNonEmptyItemsWithCrLf) {
+    TemporaryDirectory dir;
+    ASSERT_TRUE(WriteLines({u"/roms/neogeo.zip", u"", u"/roms/caf\u00E9.zip"}, dir.Text("s")));
+    EXPECT_EQ(ReadBytes(dir.Path() / "s"), "/roms/neogeo.zip\r\n/roms/caf\xC3\xA9.zip\r\n");
+    ASSERT_TRUE(WriteLines({}, dir.Text("s")));
+    EXPECT_EQ(ReadBytes(dir.Path() / "s"), "");
+}
+
+TEST(WriteLines, AFailedWriteKeepsTheOldFile) {
+    TemporaryDirectory dir;
+    WriteBytes(dir.Path() / "s", "old\r\n");
+    test::FailingCalls failing(test::FailingCall::kShortWrite, ENOSPC);
+    EXPECT_FALSE(WriteLines({u"new", u"lines"}, dir.Text("s")));
+    EXPECT_EQ(ReadBytes(dir.Path() / "s"), "old\r\n");
+}
+
+TEST(ReadKeyValues, SplitsAtTabFirstThenSeparator) {
+    TemporaryDirectory dir;
+    WriteBytes(dir.Path() / "d",
+               "abc=def\r\nx==y\r\n=v\r\nlonely\r\nabc=d e\tf\r\n  k=v  \r\ndup=1\r\ndup=2\r\n");
+    TextMap map = {{u"kept", u"yes"}};
+    ReadKeyValues(dir.Text("d"), map, u"=", false);
+    const TextMap expected = {{u"kept", u"yes"},  {u"abc", u"def"}, {u"x", u"=y"}, {u"", u"v"},
+                              {u"abc=d e", u"f"}, {u"  k", u"v"},   {u"dup", u"2"}};
+    EXPECT_EQ(map, expected);
+}
+
+TEST(ReadKeyValues, RefusesBadSeparatorsAndMissingFiles) {
+    TemporaryDirectory dir;
+    WriteBytes(dir.Path() / "d", "A=B\n");
+    TextMap map;
+    ReadKeyValues(dir.Text("d"), map, u"", false);
+    ReadKeyValues(dir.Text("d"), map, u"==", false);
+    ReadKeyValues(dir.Text("missing"), map, u"=", false);
+    EXPECT_TRUE(map.empty());
+    ReadKeyValues(dir.Text("d"), map, u"=", true);
+    EXPECT_EQ(map, (TextMap{{u"a", u"b"}}));
+}
+
+}  // namespace
+}  // namespace tovrelo
