@@ -1,0 +1,157 @@
+// The catalogue over a folder as large as a full ROM set: the refresh against a
+// plain listing of the same folder, and the rebuild of the shown rows.
+//
+// TOVRELO_CATALOGUE_FIXTURE names a folder holding "listfull.txt" (MAME's
+// driver list) and "mame/roms/" with one zip per driver; bench/run-catalogue
+// makes it.
+
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/list_files.h"
+#include "games/catalogue_refresh.h"
+#include "games/driver_list.h"
+#include "games/game_list_model.h"
+#include "platform/unicode.h"
+
+namespace tovrelo {
+namespace {
+
+std::string FixtureFolder() {
+    const char* folder = getenv("TOVRELO_CATALOGUE_FIXTURE");
+    return folder != nullptr ? folder : "";
+}
+
+struct Fixture {
+    MameApplications applications;
+    DriverDescriptions drivers;
+    SystemDriverSet systemDrivers;
+    std::string romFolder;
+
+    Fixture() {
+        const std::string folder = FixtureFolder();
+        romFolder = folder + "/mame/roms";
+        MameApplication application;
+        application.productName = u"MAME";
+        application.productVersion = u"0.251";
+        application.fullPath = platform::FromUtf8(folder + "/mame/mame");
+        applications.push_back(application);
+        TextList lines;
+        ReadLines(platform::FromUtf8(folder + "/listfull.txt"), lines, false, false, -1);
+        for (const auto& line : lines) {
+            if (auto pair = ParseDriverListLine(line)) {
+                drivers.insert_or_assign(std::move(pair->first), std::move(pair->second));
+            }
+        }
+    }
+};
+
+const Fixture& TheFixture() {
+    static const Fixture fixture;
+    return fixture;
+}
+
+bool Ready(benchmark::State& state) {
+    if (FixtureFolder().empty()) {
+        state.SkipWithError("TOVRELO_CATALOGUE_FIXTURE is not set (see bench/run-catalogue)");
+        return false;
+    }
+    return true;
+}
+
+// What any program listing the folder has to do: every name with its size.
+void PlainListingWithSizes(benchmark::State& state) {
+    if (!Ready(state)) {
+        return;
+    }
+    const std::string folder = TheFixture().romFolder;
+    for (auto _ : state) {
+        std::vector<std::pair<std::string, std::uint64_t>> files;
+        DIR* dir = opendir(folder.c_str());
+        while (const dirent* entry = readdir(dir)) {
+            struct stat info {};
+            if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
+                files.emplace_back(entry->d_name, static_cast<std::uint64_t>(info.st_size));
+            }
+        }
+        closedir(dir);
+        benchmark::DoNotOptimize(files.data());
+        state.counters["files"] = static_cast<double>(files.size());
+    }
+}
+BENCHMARK(PlainListingWithSizes)->Unit(benchmark::kMillisecond);
+
+void Refresh(benchmark::State& state) {
+    if (!Ready(state)) {
+        return;
+    }
+    const Fixture& fixture = TheFixture();
+    for (auto _ : state) {
+        TextMap iconFiles;
+        CatalogueRefresh refresh = RefreshCatalogue(fixture.applications, fixture.drivers,
+                                                    fixture.systemDrivers, iconFiles, {});
+        benchmark::DoNotOptimize(refresh.catalogue.data());
+        state.counters["entries"] = static_cast<double>(refresh.catalogue.size());
+    }
+}
+BENCHMARK(Refresh)->Unit(benchmark::kMillisecond);
+
+// The refresh as the window sees it: with the folded texts the rebuilds use.
+void RefreshIntoModel(benchmark::State& state) {
+    if (!Ready(state)) {
+        return;
+    }
+    const Fixture& fixture = TheFixture();
+    GameListModel model;
+    for (auto _ : state) {
+        TextMap iconFiles;
+        model.SetCatalogue(RefreshCatalogue(fixture.applications, fixture.drivers,
+                                            fixture.systemDrivers, iconFiles, {})
+                               .catalogue);
+    }
+}
+BENCHMARK(RefreshIntoModel)->Unit(benchmark::kMillisecond);
+
+GameListModel& LoadedModel() {
+    static GameListModel model = [] {
+        GameListModel loaded;
+        const Fixture& fixture = TheFixture();
+        TextMap iconFiles;
+        loaded.SetCatalogue(RefreshCatalogue(fixture.applications, fixture.drivers,
+                                             fixture.systemDrivers, iconFiles, {})
+                                .catalogue);
+        return loaded;
+    }();
+    return model;
+}
+
+void RebuildWithFilter(benchmark::State& state, const char16_t* filter, bool sort) {
+    if (!Ready(state)) {
+        return;
+    }
+    GameListModel& model = LoadedModel();
+    for (auto _ : state) {
+        model.filterText = filter;
+        model.RebuildShownEntries(sort);
+        benchmark::DoNotOptimize(model.ShownCount());
+    }
+    state.counters["catalogue"] = static_cast<double>(model.Catalogue().size());
+    state.counters["shown"] = static_cast<double>(model.ShownCount());
+}
+BENCHMARK_CAPTURE(RebuildWithFilter, ThreeLetterFilter, u"Pac", false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RebuildWithFilter, EmptyFilterSorted, u"", true)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tovrelo
+
+BENCHMARK_MAIN();

@@ -1,0 +1,67 @@
+#include "app/application_state.h"
+
+#include <tuple>
+
+#include "app/file_helpers.h"
+#include "platform/file_system.h"
+#include "platform/user_directories.h"
+
+namespace tovrelo {
+namespace {
+
+std::u16string WithSeparator(std::u16string_view directory) {
+    std::u16string text(directory);
+    if (!text.empty() && text.back() != platform::kPathSeparator) {
+        text.push_back(platform::kPathSeparator);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::u16string ApplicationState::ChooseDataDirectory(std::u16string_view programDirectory) {
+    if (programDirectory.empty() || platform::IsWritableDirectory(programDirectory)) {
+        return std::u16string(programDirectory);
+    }
+    const std::u16string userDirectory = platform::UserDataDirectory(u"tovrelo");
+    if (!userDirectory.empty() && platform::CreateDirectories(userDirectory)) {
+        return userDirectory;
+    }
+    return std::u16string(programDirectory);
+}
+
+void ApplicationState::Load() {
+    std::tie(modulePath, programDirectory) = GetModulePaths();
+    LoadFrom(ChooseDataDirectory(programDirectory));
+}
+
+void ApplicationState::Load(std::u16string_view directory) {
+    std::tie(modulePath, programDirectory) = GetModulePaths();
+    LoadFrom(WithSeparator(directory));
+}
+
+void ApplicationState::LoadFrom(std::u16string_view directory) {
+    // Our executables carry no version resource on every system, so the build
+    // says what the program is.
+    programName = u"Tovrelo";
+    programVersion = u"" TOVRELO_VERSION_TEXT;
+    programLegalNotice = u"Copyright (C) 2026 The Tovrelo developers";
+
+    dataDirectory = directory;
+    settings.settingsFilePath = dataDirectory + u"Tovrelo.ini";
+    applicationsFilePath = dataDirectory + u"Apps.xml";
+    driversFilePath = dataDirectory + u"Drivers.lst";
+    systemDriversFilePath = dataDirectory + u"System.lst";
+    captureFilePath = dataDirectory + u"Output.tmp";
+
+    LoadApplications(applicationsFilePath, applications);
+    LoadDriverDescriptions(driversFilePath, driverDescriptions);
+    systemDrivers.Load(systemDriversFilePath);
+}
+
+void ApplicationState::Save() const {
+    SaveApplications(applications, applicationsFilePath);
+    systemDrivers.Save(systemDriversFilePath);
+}
+
+}  // namespace tovrelo

@@ -1,0 +1,55 @@
+#pragma once
+// The state every window shares: the program's file paths, the settings, the
+// registry of MAME executables, the driver descriptions, the system-driver
+// list and the icon files; loaded before the main window opens and saved
+// after it has closed.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/driver_descriptions.h"
+#include "app/list_files.h"
+#include "app/mame_application.h"
+#include "app/settings_store.h"
+
+namespace tovrelo {
+
+class ApplicationState {
+  public:
+    SettingsStore settings;
+    std::u16string programName;
+    std::u16string programVersion;
+    std::u16string programDirectory;  // ends in the separator
+    std::u16string dataDirectory;     // ends in the separator
+    std::u16string modulePath;
+    std::u16string captureFilePath;
+    std::u16string programLegalNotice;
+    MameApplications applications;
+    std::u16string applicationsFilePath;
+    DriverDescriptions driverDescriptions;
+    TextMap iconFiles;  // icon title to ".ico" path, filled by the catalogue refresh
+    std::u16string driversFilePath;
+    SystemDriverSet systemDrivers;
+    std::u16string systemDriversFilePath;
+    std::int32_t lastRunWithCommandId = 50000;
+
+    // Finds the running executable, chooses the data directory and loads the
+    // registry, Drivers.lst and System.lst from it.
+    void Load();
+    // The same with the data directory given (ending in the separator or not).
+    void Load(std::u16string_view dataDirectory);
+
+    // Writes Apps.xml and System.lst. Drivers.lst is the settings window's.
+    void Save() const;
+
+    // The executable's directory when files can be written there, else (on
+    // POSIX) the per-user data directory, created here; the program directory
+    // when that cannot be made either.
+    static std::u16string ChooseDataDirectory(std::u16string_view programDirectory);
+
+  private:
+    void LoadFrom(std::u16string_view directory);
+};
+
+}  // namespace tovrelo

@@ -1,0 +1,145 @@
+#include "games/catalogue_refresh.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "app/file_helpers.h"
+#include "games/mame_ini.h"
+#include "platform/directory_files.h"
+
+namespace tovrelo {
+namespace {
+
+// One refresh: every directory is scanned once, however many executables
+// name it, compared by its exact text.
+class CatalogueScan {
+  public:
+    CatalogueScan(const DriverDescriptions& driverDescriptions,
+                  const SystemDriverSet& systemDrivers, TextMap& iconFiles)
+        : driverDescriptions_(driverDescriptions),
+          systemDrivers_(systemDrivers),
+          iconFiles_(iconFiles) {}
+
+    void ScanArtwork(const std::u16string& directory) {
+        if (!scannedArtwork_.insert(directory).second) {
+            return;
+        }
+        std::vector<platform::FileRecord> icons;
+        platform::ListFilesByExtension(directory, ".ico", icons);
+        for (auto& icon : icons) {
+            iconFiles_.insert_or_assign(GetFileName(icon.path, false), std::move(icon.path));
+        }
+    }
+
+    void ScanRoms(const std::u16string& directory, const MameApplication& application,
+                  const std::u16string& executableDirectory, std::vector<GameEntry>& catalogue) {
+        if (!scannedRoms_.insert(directory).second) {
+            return;
+        }
+        std::vector<platform::FileRecord> zips;
+        platform::ListFilesByExtension(directory, ".zip", zips);
+        std::vector<std::u16string> shortNames = ShortNamesOf(zips);
+        const std::vector<const std::u16string*> descriptions = FindDescriptions(shortNames);
+        ReserveMore(catalogue, zips.size());
+        for (std::size_t i = 0; i < zips.size(); ++i) {
+            if (descriptions[i] != nullptr) {
+                GameEntry& entry = catalogue.emplace_back();
+                entry.description = *descriptions[i];
+                entry.shortName = std::move(shortNames[i]);
+                FillEntry(entry, zips[i], application, executableDirectory);
+            }
+        }
+    }
+
+  private:
+    static std::vector<std::u16string> ShortNamesOf(const std::vector<platform::FileRecord>& zips) {
+        std::vector<std::u16string> shortNames;
+        shortNames.reserve(zips.size());
+        for (const auto& zip : zips) {
+            shortNames.push_back(GetFileName(zip.path, false));
+        }
+        return shortNames;
+    }
+
+    // Driver names match exactly; a driver without a description is no game.
+    // The lookups run in a loop of their own: one after the other they overlap
+    // their waits for memory, which a whole folder's worth of them mostly is.
+    std::vector<const std::u16string*> FindDescriptions(
+        const std::vector<std::u16string>& shortNames) const {
+        std::vector<const std::u16string*> descriptions(shortNames.size());
+        for (std::size_t i = 0; i < shortNames.size(); ++i) {
+            const auto found = driverDescriptions_.find(shortNames[i]);
+            if (found != driverDescriptions_.end() && !found->second.empty()) {
+                descriptions[i] = &found->second;
+            }
+        }
+        return descriptions;
+    }
+
+    static void ReserveMore(std::vector<GameEntry>& catalogue, std::size_t count) {
+        const std::size_t needed = catalogue.size() + count;
+        if (catalogue.capacity() < needed) {
+            catalogue.reserve(std::max(needed, 2 * catalogue.capacity()));
+        }
+    }
+
+    void FillEntry(GameEntry& entry, platform::FileRecord& zip, const MameApplication& application,
+                   const std::u16string& executableDirectory) const {
+        entry.executablePath = application.fullPath;
+        entry.workingDirectory = executableDirectory;
+        entry.sizeText = FormatSize(static_cast<double>(zip.size), false);
+        entry.isSystemDriver = systemDrivers_.Size() != 0 && systemDrivers_.Contains(zip.path);
+        if (!entry.isSystemDriver) {
+            if (const auto icon = iconFiles_.find(entry.shortName); icon != iconFiles_.end()) {
+                entry.iconPath = icon->second;
+            }
+        }
+        entry.romPath = std::move(zip.path);
+    }
+
+    const DriverDescriptions& driverDescriptions_;
+    const SystemDriverSet& systemDrivers_;
+    TextMap& iconFiles_;
+    std::unordered_set<std::u16string> scannedArtwork_;
+    std::unordered_set<std::u16string> scannedRoms_;
+};
+
+void AddRunWithItems(const MameApplication& application, CatalogueRefresh& refresh) {
+    const std::u16string text = u"MAME " + application.productVersion;
+    refresh.runWithMenu.push_back(
+        {++refresh.lastRunWithCommandId, text, application.versionNumber});
+    refresh.runWithPopup.push_back(
+        {++refresh.lastRunWithCommandId, text, application.versionNumber});
+}
+
+}  // namespace
+
+CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
+                                  const DriverDescriptions& driverDescriptions,
+                                  const SystemDriverSet& systemDrivers, TextMap& iconFiles,
+                                  const TextList& mameIniFallbacks) {
+    CatalogueRefresh refresh;
+    CatalogueScan scan(driverDescriptions, systemDrivers, iconFiles);
+    for (const auto& application : applications) {
+        AddRunWithItems(application, refresh);
+        const std::u16string executableDirectory = GetParentDirectory(application.fullPath, false);
+        const MameDirectories directories =
+            ReadMameDirectories(executableDirectory, mameIniFallbacks);
+        for (const auto& directory : directories.artworkDirectories) {
+            scan.ScanArtwork(directory);
+        }
+        for (const auto& directory : directories.romDirectories) {
+            scan.ScanRoms(directory, application, executableDirectory, refresh.catalogue);
+        }
+    }
+    return refresh;
+}
+
+CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
+                                  const DriverDescriptions& driverDescriptions,
+                                  const SystemDriverSet& systemDrivers, TextMap& iconFiles) {
+    return RefreshCatalogue(applications, driverDescriptions, systemDrivers, iconFiles,
+                            DefaultMameIniFallbacks());
+}
+
+}  // namespace tovrelo

@@ -1,0 +1,46 @@
+#pragma once
+// Rebuilding the game catalogue from disk: for every registered MAME
+// executable, the icons of its artwork directories and the ROM zips of its ROM
+// directories, plus the two "Run with" menus.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/driver_descriptions.h"
+#include "app/list_files.h"
+#include "app/mame_application.h"
+#include "games/game_entry.h"
+#include "text/text_functions.h"
+
+namespace tovrelo {
+
+// The command numbers before the first "Run with" item.
+inline constexpr std::int32_t kRunWithCommandBase = 50000;
+
+struct RunWithItem {
+    std::int32_t commandId = 0;
+    std::u16string text;    // "MAME " + productVersion
+    std::int32_t data = 0;  // the executable's versionNumber
+};
+
+struct CatalogueRefresh {
+    std::vector<GameEntry> catalogue;       // in the order the zips were found
+    std::vector<RunWithItem> runWithMenu;   // commands 50001, 50003, ...
+    std::vector<RunWithItem> runWithPopup;  // commands 50002, 50004, ...
+    std::int32_t lastRunWithCommandId = kRunWithCommandBase;
+};
+
+// iconFiles maps an icon's title to its ".ico" path; titles found now are added
+// or replaced, nothing is removed, so icons of earlier refreshes stay known.
+// mameIniFallbacks: where mame.ini is looked for when there is none beside an
+// executable.
+CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
+                                  const DriverDescriptions& driverDescriptions,
+                                  const SystemDriverSet& systemDrivers, TextMap& iconFiles,
+                                  const TextList& mameIniFallbacks);
+CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
+                                  const DriverDescriptions& driverDescriptions,
+                                  const SystemDriverSet& systemDrivers, TextMap& iconFiles);
+
+}  // namespace tovrelo

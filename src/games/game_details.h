@@ -1,0 +1,49 @@
+#pragma once
+// What the information window shows about one game: a picture from MAME's
+// artwork, and a text made of MAME's own "-listxml" details followed by the
+// emulator, the driver and the number of saved states.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/mame_application.h"
+#include "games/game_entry.h"
+#include "games/mame_ini.h"
+#include "text/text_functions.h"
+
+namespace tovrelo {
+
+class MarkupDocument;
+
+// The artpath directories of the entry's MAME, each ending in the separator;
+// "artwork" beside it when no mame.ini exists at all.
+TextList GetArtworkDirectories(const GameEntry& entry,
+                               const TextList& mameIniFallbacks = DefaultMameIniFallbacks());
+
+// The first ".gif", ".jpg", ".jpeg", ".bmp" or ".png" file named after the
+// short name (A-Z case ignored), directory by directory in listing order;
+// "" when there is none.
+std::u16string FindArtworkFile(const GameEntry& entry,
+                               const TextList& mameIniFallbacks = DefaultMameIniFallbacks());
+
+// The "*.sta" files directly inside workingDirectory/sta/shortName/.
+std::int32_t CountSavedStates(const GameEntry& entry);
+
+// The "Description", "Year", "Manufacturer" and "Buttons count" lines, each
+// ending in CR LF, of the first machine of a loaded "-listxml" document.
+std::u16string ReadMachineDetails(MarkupDocument& document);
+
+// The same lines from a capture file; "" when it holds no well-formed markup
+// with a "mame" root.
+std::u16string ReadCaptureDetails(std::u16string_view captureFilePath);
+
+// Runs the entry's MAME with "-listxml" and the short name into the capture
+// file and builds the whole text; "" when the executable does not exist. poll
+// is called now and then while MAME runs.
+std::u16string BuildGameInformation(const GameEntry& entry, const MameApplications& applications,
+                                    std::u16string_view captureFilePath,
+                                    const std::function<void()>& poll = {});
+
+}  // namespace tovrelo

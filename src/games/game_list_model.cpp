@@ -1,0 +1,198 @@
+#include "games/game_list_model.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "games/unit_search.h"
+#include "text/text_functions.h"
+
+namespace tovrelo {
+
+// The entries with their descriptions and short names folded once, so that a
+// rebuild on every keystroke neither folds nor allocates per entry. Entry i's
+// folded description is folded[offsets[2i], offsets[2i+1]) and its folded short
+// name folded[offsets[2i+1], offsets[2i+2]).
+struct GameListModel::CatalogueData {
+    std::vector<GameEntry> entries;
+    std::u16string folded;
+    std::vector<std::size_t> offsets{0};
+    // The entries by folded description, sorted once per catalogue so that a
+    // sorted rebuild only has to pick its rows out of it.
+    std::vector<std::uint32_t> descriptionOrder;
+    std::int32_t unflaggedCount = 0;
+
+    std::u16string_view FoldedDescription(std::size_t i) const {
+        return std::u16string_view(folded).substr(offsets[2 * i],
+                                                  offsets[2 * i + 1] - offsets[2 * i]);
+    }
+    std::u16string_view FoldedShortName(std::size_t i) const {
+        return std::u16string_view(folded).substr(offsets[2 * i + 1],
+                                                  offsets[2 * i + 2] - offsets[2 * i + 1]);
+    }
+};
+
+namespace {
+
+void AppendFolded(std::u16string& out, std::u16string_view text) {
+    for (const char16_t unit : text) {
+        out.push_back(FoldAsciiCase(unit));
+    }
+}
+
+bool Contains(std::u16string_view text, std::u16string_view part) {
+    return FindUnits(text, part, 0) != std::u16string_view::npos;
+}
+
+// Orders as the texts do: a shorter text is padded with zero units, and equal
+// prefixes leave the decision to the whole texts.
+std::array<std::uint64_t, 2> SortPrefix(std::u16string_view folded) {
+    std::array<std::uint64_t, 2> prefix{};
+    for (std::size_t i = 0; i < 8; ++i) {
+        prefix[i / 4] = (prefix[i / 4] << 16) | (i < folded.size() ? folded[i] : 0u);
+    }
+    return prefix;
+}
+
+struct SortItem {
+    std::array<std::uint64_t, 2> prefix;
+    std::uint32_t index;
+};
+
+}  // namespace
+
+// Folded texts compare unit by unit exactly as the descriptions do with A-Z
+// taken as a-z; std::sort makes no promise for equal ones.
+void GameListModel::SortByDescription(CatalogueData& data) {
+    std::vector<SortItem> items;
+    items.reserve(data.entries.size());
+    for (std::size_t i = 0; i < data.entries.size(); ++i) {
+        items.push_back({SortPrefix(data.FoldedDescription(i)), static_cast<std::uint32_t>(i)});
+    }
+    std::sort(items.begin(), items.end(), [&data](const SortItem& a, const SortItem& b) {
+        if (a.prefix != b.prefix) {
+            return a.prefix < b.prefix;
+        }
+        return data.FoldedDescription(a.index) < data.FoldedDescription(b.index);
+    });
+    data.descriptionOrder.reserve(items.size());
+    for (const SortItem& item : items) {
+        data.descriptionOrder.push_back(item.index);
+    }
+}
+
+GameListModel::GameListModel()
+    : catalogue(std::make_shared<CatalogueData>()), shownSource(catalogue) {}
+
+void GameListModel::SetCatalogue(std::vector<GameEntry> entries) {
+    auto data = std::make_shared<CatalogueData>();
+    std::size_t units = 0;
+    for (const auto& entry : entries) {
+        units += entry.description.size() + entry.shortName.size();
+    }
+    data->folded.reserve(units);
+    data->offsets.reserve(2 * entries.size() + 1);
+    for (const auto& entry : entries) {
+        AppendFolded(data->folded, entry.description);
+        data->offsets.push_back(data->folded.size());
+        AppendFolded(data->folded, entry.shortName);
+        data->offsets.push_back(data->folded.size());
+        data->unflaggedCount += entry.isSystemDriver ? 0 : 1;
+    }
+    data->entries = std::move(entries);
+    SortByDescription(*data);
+    catalogue = std::move(data);
+}
+
+const std::vector<GameEntry>& GameListModel::Catalogue() const {
+    return catalogue->entries;
+}
+
+bool GameListModel::Matches(const CatalogueData& data, std::size_t index) const {
+    const GameEntry& entry = data.entries[index];
+    return Contains(entry.description, filterText) || Contains(entry.shortName, filterText);
+}
+
+void GameListModel::CollectFolded(const CatalogueData& data, bool hideSystemDrivers) {
+    // One search through all folded texts at once; a hit that runs past the end
+    // of its description or short name does not count.
+    const std::u16string_view folded = data.folded;
+    const std::size_t count = data.entries.size();
+    std::size_t entry = 0, from = 0;
+    while (entry < count) {
+        const std::size_t hit = FindUnits(folded, filterText, from);
+        if (hit == std::u16string_view::npos) {
+            break;
+        }
+        while (data.offsets[2 * entry + 2] <= hit) {
+            ++entry;
+        }
+        const std::size_t descriptionEnd = data.offsets[2 * entry + 1];
+        const std::size_t fieldEnd =
+            hit < descriptionEnd ? descriptionEnd : data.offsets[2 * entry + 2];
+        if (hit + filterText.size() > fieldEnd) {
+            from = hit + 1;
+            continue;
+        }
+        if (!hideSystemDrivers || !data.entries[entry].isSystemDriver) {
+            shownEntries.push_back(static_cast<std::uint32_t>(entry));
+        }
+        from = data.offsets[2 * entry + 2];
+        ++entry;
+    }
+}
+
+void GameListModel::RebuildShownEntries(bool sort) {
+    shownSource = catalogue;
+    const CatalogueData& data = *shownSource;
+    shownEntries.clear();
+    shownEntries.reserve(data.entries.size());
+    if (caseSensitiveFilter == 0) {
+        filterText = LowerAsciiCase(filterText);
+    }
+    const bool hideSystemDrivers = showSystemDrivers == 0;
+    if (!filterText.empty() && caseSensitiveFilter == 0) {
+        CollectFolded(data, hideSystemDrivers);
+    } else {
+        for (std::size_t i = 0; i < data.entries.size(); ++i) {
+            if (hideSystemDrivers && data.entries[i].isSystemDriver) {
+                continue;
+            }
+            if (filterText.empty() || Matches(data, i)) {
+                shownEntries.push_back(static_cast<std::uint32_t>(i));
+            }
+        }
+    }
+    shownEntries.shrink_to_fit();
+    if (sort && !shownEntries.empty() && sortKey == 0) {
+        SortShownEntries();
+    }
+}
+
+void GameListModel::SortShownEntries() {
+    const CatalogueData& data = *shownSource;
+    std::vector<bool> shown(data.entries.size());
+    for (const std::uint32_t index : shownEntries) {
+        shown[index] = true;
+    }
+    std::size_t row = 0;
+    for (const std::uint32_t index : data.descriptionOrder) {
+        if (shown[index]) {
+            shownEntries[row++] = index;
+        }
+    }
+}
+
+std::int32_t GameListModel::CountAvailable() const {
+    if (showSystemDrivers != 0) {
+        return static_cast<std::int32_t>(catalogue->entries.size());
+    }
+    return catalogue->unflaggedCount;
+}
+
+const GameEntry& GameListModel::ShownEntry(std::size_t row) const {
+    return shownSource->entries[shownEntries[row]];
+}
+
+}  // namespace tovrelo

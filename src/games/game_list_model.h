@@ -1,0 +1,64 @@
+#pragma once
+// The catalogue of the last refresh and the rows the game list shows from it:
+// the system-driver rule, the text filter, the sort and the counts.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "games/game_entry.h"
+
+namespace tovrelo {
+
+class GameListModel {
+  public:
+    // The text of the "Show:" box; folded to lower case by the rebuild when the
+    // filter ignores case.
+    std::u16string filterText;
+    // 0: the filter ignores the case of A-Z.
+    std::int32_t caseSensitiveFilter = 0;
+    // 1: entries flagged as system drivers are shown; 0: hidden.
+    std::int32_t showSystemDrivers = 1;
+    // 0: by description, ascending; the only order there is.
+    std::int16_t sortKey = 0;
+    std::int16_t sortOrder = 0;
+
+    GameListModel();
+
+    // Takes the entries of a refresh, in the order it found them. The rows keep
+    // showing the previous catalogue until the next rebuild.
+    void SetCatalogue(std::vector<GameEntry> entries);
+    const std::vector<GameEntry>& Catalogue() const;
+
+    // Derives the shown rows from the catalogue in one pass; with sort, orders
+    // them by description ignoring the case of A-Z (equal descriptions in no
+    // particular order), else keeps catalogue order.
+    void RebuildShownEntries(bool sort);
+
+    // The catalogue's size, or with system drivers hidden the number of its
+    // entries not flagged as system drivers.
+    std::int32_t CountAvailable() const;
+
+    std::size_t ShownCount() const { return shownEntries.size(); }
+    // Valid for row < ShownCount() until the next rebuild.
+    const GameEntry& ShownEntry(std::size_t row) const;
+
+  private:
+    struct CatalogueData;
+
+    // Case-sensitive filtering, entry by entry.
+    bool Matches(const CatalogueData& data, std::size_t index) const;
+    // Appends the entries whose folded texts hold the filter.
+    void CollectFolded(const CatalogueData& data, bool hideSystemDrivers);
+    void SortShownEntries();
+    static void SortByDescription(CatalogueData& data);
+
+    std::shared_ptr<const CatalogueData> catalogue;
+    // The catalogue the rows were taken from, kept alive until the next rebuild.
+    std::shared_ptr<const CatalogueData> shownSource;
+    std::vector<std::uint32_t> shownEntries;
+};
+
+}  // namespace tovrelo

@@ -1,0 +1,39 @@
+#pragma once
+// The directories a MAME executable's mame.ini names for ROM sets and artwork.
+
+#include <string>
+#include <string_view>
+
+#include "text/text_functions.h"
+
+namespace tovrelo {
+
+// Where to look for mame.ini when there is none beside the executable, in
+// order; the system's own places by default (MAME's search order).
+TextList DefaultMameIniFallbacks();
+
+// The mame.ini beside the executable, else the first of the fallbacks that
+// exists; "" when there is none.
+std::u16string FindMameIni(std::u16string_view executableDirectory, const TextList& fallbacks);
+
+// The directory texts of a setting such as "rompath": the rest of the first
+// line beginning with the setting's name (A-Z case ignored), trimmed at both
+// ends and split at ";" with empty pieces dropped. No such line gives none.
+TextList ReadSettingDirectories(const TextList& iniLines, std::u16string_view setting);
+
+// A directory text as MAME resolves it, ending in the separator: variables
+// expanded, then a relative one put behind the executable's directory.
+std::u16string MakeDirectoryAbsolute(std::u16string_view directory,
+                                     std::u16string_view executableDirectory);
+
+struct MameDirectories {
+    TextList artworkDirectories;  // absolute, each ending in the separator
+    TextList romDirectories;
+};
+
+// Both lists from the executable's mame.ini; when no mame.ini exists at all,
+// the directories "artwork" and "roms" beside the executable.
+MameDirectories ReadMameDirectories(std::u16string_view executableDirectory,
+                                    const TextList& fallbacks = DefaultMameIniFallbacks());
+
+}  // namespace tovrelo

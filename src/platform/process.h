@@ -1,0 +1,54 @@
+#pragma once
+// Child processes started straight from an argument vector. No shell or
+// script ever sees the arguments, so a path or name cannot change what a
+// command does, whatever characters it holds.
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tovrelo::platform {
+
+// arguments[0] is the program: a path used as it is (the system's search
+// path is not consulted; a relative path counts from the current directory,
+// not from the working directory). The child gets the program's own
+// environment, stdin from the null device and, unless said otherwise, stdout
+// and stderr into the null device. An empty working directory keeps the
+// current one.
+using ArgumentVector = std::vector<std::u16string>;
+
+enum class ProcessOutcome {
+    kNotStarted,  // no such program, not executable, bad working directory...
+    kExited,      // ended by itself, whatever its exit code
+    kKilled,      // still running at the time limit, so killed and reaped
+};
+
+// The output file is created or emptied before the start, even when the
+// start then fails, so it never holds an earlier run's output. Waits for the
+// child's end, calling poll about every 20 ms while it runs; at the time
+// limit the child and everything it started in its process group is killed.
+ProcessOutcome RunWithOutputToFile(const ArgumentVector& arguments,
+                                   std::u16string_view workingDirectory,
+                                   std::u16string_view outputFilePath,
+                                   std::chrono::milliseconds timeLimit,
+                                   const std::function<void()>& poll = {});
+
+// A short answer is all that is wanted here; more is read and thrown away so
+// that the child does not block on a full pipe.
+inline constexpr std::size_t kReadOutputLimit = 64 * 1024;
+
+// What the child wrote to stdout (at most kReadOutputLimit bytes), or nothing
+// when it could not be started or did not end within the time limit.
+std::optional<std::string> RunAndReadOutput(const ArgumentVector& arguments,
+                                            std::u16string_view workingDirectory,
+                                            std::chrono::milliseconds timeLimit);
+
+// Starts the program in a session of its own and does not wait for it; no
+// zombie is left behind. False when it could not be started.
+bool StartDetached(const ArgumentVector& arguments, std::u16string_view workingDirectory);
+
+}  // namespace tovrelo::platform

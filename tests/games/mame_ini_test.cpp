@@ -1,0 +1,203 @@
+#include "games/mame_ini.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/unicode.h"
+#include "support/temporary_directory.h"
+
+namespace tovrelo {
+namespace {
+
+using test::TemporaryDirectory;
+using test::WriteBytes;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = getenv(name)) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (old_) {
+            setenv(name_.c_str(), old_->c_str(), 1);
+        } else {
+            unsetenv(name_.c_str());
+        }
+    }
+
+  private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+std::string Narrow(std::u16string_view text) {
+    return platform::ToUtf8(text);
+}
+
+TEST(ReadSettingDirectories, TakesTheFirstLineBeginningWithTheSetting) {
+    struct Case {
+        TextList lines;
+        TextList directories;
+    };
+    const Case cases[] = {
+        {{u"rompath  roms;/arcade/roms"}, {u"roms", u"/arcade/roms"}},
+        {{u"ROMPATH roms"}, {u"roms"}},                        // setting name ignores case
+        {{u"#rompath x", u"rompath y"}, {u"y"}},               // comments never match
+        {{u"#rompath x"}, {}},                                 // no such line: nothing
+        {{u"rompath roms;;/d/roms"}, {u"roms", u"/d/roms"}},   // empty pieces dropped
+        {{u"rompath a ; b"}, {u"a ", u" b"}},                  // pieces are not trimmed
+        {{u"rompath \"my roms\";x"}, {u"\"my roms\"", u"x"}},  // quotes stay
+        {{u"rompathx y"}, {u"x y"}},                           // a prefix is enough
+        {{u"rompath"}, {}},
+        {{u"rompath \t ;; \t"}, {}},
+        {{u"rompath a", u"rompath b"}, {u"a"}},  // the first line wins
+        {{u"  rompath a"}, {}},                  // must begin the line
+        {{u"rompath\t\v roms \t"}, {u"roms"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadSettingDirectories(c.lines, u"rompath"), c.directories)
+            << Narrow(c.lines.front());
+    }
+}
+
+TEST(MakeDirectoryAbsolute, ResolvesAsMameDoes) {
+    ScopedVariable home("HOME", "/home/player");
+    ScopedVariable set("TOVRELO_TEST_ROOT", "/data");
+    ScopedVariable unset("TOVRELO_TEST_UNSET", nullptr);
+    struct Case {
+        std::u16string directory;
+        std::u16string absolute;
+    };
+    const Case cases[] = {
+        {u"roms", u"/mame/roms/"},
+        {u"/d/roms", u"/d/roms/"},
+        {u"roms/", u"/mame/roms//"},  // a second separator, still listable
+        {u"~", u"/home/player/"},
+        {u"~/roms", u"/home/player/roms/"},
+        {u"~other/roms", u"/mame/~other/roms/"},
+        {u"a~/b", u"/mame/a~/b/"},
+        {u"$HOME/mame/roms", u"/home/player/mame/roms/"},
+        {u"${TOVRELO_TEST_ROOT}/roms", u"/data/roms/"},
+        {u"$TOVRELO_TEST_ROOT.x", u"/data.x/"},
+        {u"x$TOVRELO_TEST_UNSET/y", u"/mame/x/y/"},
+        {u"$TOVRELO_TEST_UNSET/roms", u"/roms/"},
+        {u"$(echo hi)", u"/mame/$(echo hi)/"},
+        {u"`id`", u"/mame/`id`/"},
+        {u"${TOVRELO_TEST_ROOT", u"/mame/${TOVRELO_TEST_ROOT/"},
+        {u"${}", u"/mame/${}/"},
+        {u"cost$", u"/mame/cost$/"},
+        {u"r\u00F6ms \"x\"", u"/mame/r\u00F6ms \"x\"/"},
+        {u"C:\\roms", u"/mame/C:\\roms/"},  // a Windows path is not absolute here
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MakeDirectoryAbsolute(c.directory, u"/mame"), c.absolute) << Narrow(c.directory);
+    }
+}
+
+TEST(MakeDirectoryAbsolute, NeverExpandsTheExecutableDirectory) {
+    ScopedVariable set("TOVRELO_TEST_ROOT", "/data");
+    const std::u16string executableDirectory = u"/tmp/My $TOVRELO_TEST_ROOT $(x) ~ `y` ;z";
+    EXPECT_EQ(MakeDirectoryAbsolute(u"roms", executableDirectory), executableDirectory + u"/roms/");
+}
+
+TEST(FindMameIni, PrefersTheFileBesideTheExecutableThenTheFallbacksInOrder) {
+    TemporaryDirectory dir;
+    std::filesystem::create_directories(dir.Path() / "mame");
+    std::filesystem::create_directories(dir.Path() / "home" / "mame.ini");  // a directory
+    WriteBytes(dir.Path() / "etc.ini", "");
+    WriteBytes(dir.Path() / "other.ini", "");
+    const TextList fallbacks = {dir.Text("missing.ini"), dir.Text("home/mame.ini"),
+                                dir.Text("etc.ini"), dir.Text("other.ini")};
+    EXPECT_EQ(FindMameIni(dir.Text("mame"), fallbacks), dir.Text("etc.ini"));
+    EXPECT_EQ(FindMameIni(dir.Text("mame"), {}), u"");
+    WriteBytes(dir.Path() / "mame" / "mame.ini", "");
+    EXPECT_EQ(FindMameIni(dir.Text("mame"), fallbacks), dir.Text("mame/mame.ini"));
+}
+
+TEST(ReadMameDirectories, DefaultsOnlyWhenNoMameIniExistsAtAll) {
+    TemporaryDirectory dir;
+    const std::u16string exe = dir.Text("mame");
+    std::filesystem::create_directories(dir.Path() / "mame");
+    MameDirectories none = ReadMameDirectories(exe, {});
+    EXPECT_EQ(none.artworkDirectories, (TextList{exe + u"/artwork/"}));
+    EXPECT_EQ(none.romDirectories, (TextList{exe + u"/roms/"}));
+
+    WriteBytes(dir.Path() / "mame" / "mame.ini",
+               "# nothing of use\r\n#rompath x\r\nroms_path y\r\n");
+    MameDirectories empty = ReadMameDirectories(exe, {});
+    EXPECT_TRUE(empty.artworkDirectories.empty());
+    EXPECT_TRUE(empty.romDirectories.empty());
+
+    WriteBytes(dir.Path() / "mame" / "mame.ini",
+               "artpath art;/common/art\r\nrompath  roms;;/d/roms  \r\n");
+    MameDirectories both = ReadMameDirectories(exe, {});
+    EXPECT_EQ(both.artworkDirectories, (TextList{exe + u"/art/", u"/common/art/"}));
+    EXPECT_EQ(both.romDirectories, (TextList{exe + u"/roms/", u"/d/roms/"}));
+}
+
+TEST(ReadMameDirectories, AFallbackIniNamesDirectoriesRelativeToTheExecutable) {
+    TemporaryDirectory dir;
+    WriteBytes(dir.Path() / "user.ini", "rompath roms\nartpath /art\n");
+    MameDirectories found = ReadMameDirectories(u"/opt/mame", {dir.Text("user.ini")});
+    EXPECT_EQ(found.romDirectories, (TextList{u"/opt/mame/roms/"}));
+    EXPECT_EQ(found.artworkDirectories, (TextList{u"/art/"}));
+}
+
+TEST(ReadMameDirectories, AMalformedIniLoadsWhatItCan) {
+    TemporaryDirectory dir;
+    std::string bytes =
+        "\xEF\xBB\xBF"
+        "artpath art\r\n";  // the mark hides this line's key
+    bytes += std::string("\x00\xFF\xFE garbage\n", 13);
+    bytes += std::string(3000, 'x') + "\n";  // arrives in pieces
+    bytes += "rompath r\xE9ms;\xFF\xFE;ok";  // bad UTF-8, no line end
+    WriteBytes(dir.Path() / "mame.ini", bytes);
+    const std::u16string exe = dir.Text().substr(0, dir.Text().size() - 1);
+    MameDirectories found = ReadMameDirectories(exe, {});
+    EXPECT_TRUE(found.artworkDirectories.empty());
+    EXPECT_EQ(found.romDirectories,
+              (TextList{exe + u"/r\uFFFDms/", exe + u"/\uFFFD\uFFFD/", exe + u"/ok/"}));
+}
+
+TEST(ReadMameDirectories, TheDebianMameReadsEtcMameIni) {
+    if (!std::filesystem::exists("/etc/mame/mame.ini")) {
+        GTEST_SKIP() << "no /etc/mame/mame.ini on this machine";
+    }
+    TemporaryDirectory home;  // without .mame, so that /etc/mame/mame.ini is the one read
+    const std::string homeText = home.Path().string();
+    ScopedVariable variable("HOME", homeText.c_str());
+    ASSERT_FALSE(std::filesystem::exists("/usr/games/mame.ini"));
+    MameDirectories found = ReadMameDirectories(u"/usr/games");
+    const std::u16string homeDirectory = platform::FromUtf8(homeText);
+    EXPECT_EQ(found.romDirectories,
+              (TextList{homeDirectory + u"/mame/roms/", u"/usr/local/share/games/mame/roms/",
+                        u"/usr/share/games/mame/roms/"}));
+    EXPECT_EQ(found.artworkDirectories,
+              (TextList{homeDirectory + u"/mame/artwork/", u"/usr/local/share/games/mame/artwork/",
+                        u"/usr/share/games/mame/artwork/"}));
+}
+
+TEST(ReadMameDirectories, AUserIniComesBeforeTheSystemOne) {
+    TemporaryDirectory home;
+    std::filesystem::create_directories(home.Path() / ".mame");
+    WriteBytes(home.Path() / ".mame" / "mame.ini", "rompath ~/myroms\n");
+    const std::string homeText = home.Path().string();
+    ScopedVariable variable("HOME", homeText.c_str());
+    MameDirectories found = ReadMameDirectories(u"/usr/games");
+    EXPECT_EQ(found.romDirectories, (TextList{platform::FromUtf8(homeText) + u"/myroms/"}));
+    EXPECT_TRUE(found.artworkDirectories.empty());
+}
+
+}  // namespace
+}  // namespace tovrelo

@@ -1,0 +1,89 @@
+#include "support/stub_mame.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/unicode.h"
+
+namespace tovrelo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* SwitchFileName(StubSwitch which) {
+    switch (which) {
+        case StubSwitch::kHang:
+            return "hang";
+        case StubSwitch::kExitCode:
+            return "exit-code";
+        case StubSwitch::kHuge:
+            return "huge";
+        case StubSwitch::kGarbage:
+            return "garbage";
+    }
+    return "";
+}
+
+}  // namespace
+
+fs::path StubMameBinary() {
+#ifdef TOVRELO_STUB_MAME_PATH
+    return TOVRELO_STUB_MAME_PATH;
+#else
+    return {};
+#endif
+}
+
+StubMame::StubMame(const TemporaryDirectory& directory, std::string_view folder)
+    : folder_(directory.Path() / folder) {
+    fs::create_directories(folder_);
+    const fs::path binary = StubMameBinary();
+    if (binary.empty() ||
+        !fs::copy_file(binary, Executable(), fs::copy_options::overwrite_existing)) {
+        throw std::runtime_error("the stub MAME was not built");
+    }
+    fs::permissions(Executable(), fs::perms::owner_all, fs::perm_options::add);
+}
+
+std::u16string StubMame::ExecutableText() const {
+    return platform::FromUtf8(Executable().string());
+}
+
+std::u16string StubMame::DirectoryText() const {
+    return platform::FromUtf8(folder_.string());
+}
+
+void StubMame::Write(std::string_view relativePath, std::string_view bytes) const {
+    const fs::path path = folder_ / relativePath;
+    fs::create_directories(path.parent_path());
+    WriteBytes(path, bytes);
+}
+
+void StubMame::SetListXml(std::string_view shortName, std::string_view xml) const {
+    Write("listxml/" + std::string(shortName) + ".xml", xml);
+}
+
+void StubMame::Set(StubSwitch which, std::string_view value) const {
+    Write(SwitchFileName(which), value);
+}
+
+void StubMame::Clear(StubSwitch which) const {
+    std::error_code ignored;
+    fs::remove(folder_ / SwitchFileName(which), ignored);
+}
+
+void StubMame::AddRom(std::string_view shortName, std::size_t size,
+                      std::string_view romFolder) const {
+    Write(std::string(romFolder) + "/" + std::string(shortName) + ".zip", std::string(size, 'z'));
+}
+
+std::vector<std::string> StubMame::PlayLog() const {
+    std::ifstream in(folder_ / "play.log", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace tovrelo::test
