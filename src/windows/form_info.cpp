@@ -1,0 +1,152 @@
+#include "windows/form_info.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cstdlib>
+
+#include "app/file_helpers.h"
+#include "controls/drawing_helpers.h"
+#include "games/game_details.h"
+#include "platform/file_system.h"
+#include "windows/tovrelo_app.h"
+
+namespace tovrelo {
+namespace {
+
+constexpr int kMargin = 6;
+
+QFont TitleFont() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(22);
+    font.setBold(true);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+// Keeps the main window painted while MAME answers.
+void KeepPainting() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
+
+FormInfo::FormInfo(CTovreloApp& application, const GameEntry& game, QPoint proposed, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), app(application), entry(game) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, app.palette.windowBackground);
+    colours.setColor(QPalette::WindowText, app.palette.windowText);
+    setPalette(colours);
+    title = new QLabel(this);
+    text = new QLabel(this);
+    picture = new QLabel(this);
+    for (QLabel* label : {title, text}) {
+        label->setTextFormat(Qt::PlainText);  // an ampersand shows as itself
+    }
+    title->setFont(TitleFont());
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setWordWrap(true);
+    Initialize(proposed);
+}
+
+FormInfo::~FormInfo() {
+    platform::RemoveFile(app.state.captureFilePath);
+}
+
+QImage FormInfo::ClampPicture(QImage image) {
+    int width = 0, height = 0;
+    if (!GetBitmapSize(image, width, height)) {
+        return {};
+    }
+    if (height > kPictureLimit) {
+        image = StretchBitmap(image, width, kPictureLimit);
+        height = kPictureLimit;
+    }
+    if (width > kPictureLimit) {
+        image = StretchBitmap(image, kPictureLimit, height);
+    }
+    return image;
+}
+
+void FormInfo::Initialize(QPoint proposed) {
+    SettingsStore& settings = app.state.settings;
+    const int left = std::abs(settings.ReadInt(u"Windows", u"InfoLeft", proposed.x()));
+    const int top = std::abs(settings.ReadInt(u"Windows", u"InfoTop", proposed.y()));
+    setGeometry(left, top, kWidth, kHeight);
+
+    int pictureWidth = 0;
+    const std::u16string artwork = FindArtworkFile(entry);
+    const QImage image = artwork.empty() ? QImage() : ClampPicture(LoadImageFile(artwork));
+    if (!image.isNull()) {
+        pictureWidth = image.width();
+        picture->setPixmap(QPixmap::fromImage(image));
+        picture->setGeometry(kWidth - kMargin - image.width(), kHeight - kMargin - image.height(),
+                             image.width(), image.height());
+    } else {
+        picture->hide();
+    }
+    title->setGeometry(kMargin, kMargin, kWidth - 2 * kMargin, 30 - kMargin);
+    text->setGeometry(kMargin, 32, kWidth - kMargin - pictureWidth - kMargin,
+                      kHeight - kMargin - 32);
+
+    if (FileExists(entry.executablePath)) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const std::u16string details = BuildGameInformation(
+            entry, app.state.applications, app.state.captureFilePath, KeepPainting);
+        QApplication::restoreOverrideCursor();
+        text->setText(QString::fromStdU16String(details));
+        title->setText(QString::fromStdU16String(entry.description));
+    }
+    ready = true;
+    show();
+}
+
+void FormInfo::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(app.palette.windowText);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));  // the thin border
+}
+
+void FormInfo::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        app.state.settings.WriteLong(u"Windows", u"InfoLeft", x());
+        app.state.settings.WriteLong(u"Windows", u"InfoTop", y());
+        close();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FormInfo::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && !dragging) {
+        dragging = true;
+        dragStart = event->globalPosition().toPoint();
+        windowStart = pos();
+    }
+}
+
+void FormInfo::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+    if (dragging) {
+        move(windowStart + (event->globalPosition().toPoint() - dragStart));
+    }
+}
+
+void FormInfo::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        dragging = false;
+    }
+}
+
+}  // namespace tovrelo

@@ -1,0 +1,205 @@
+#include "windows/form_settings.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <algorithm>
+#include <set>
+
+#include "app/driver_descriptions.h"
+#include "app/file_helpers.h"
+#include "app/mame_application.h"
+#include "games/mame_capture.h"
+#include "platform/file_system.h"
+#include "text/text_functions.h"
+#include "windows/tovrelo_app.h"
+
+namespace tovrelo {
+
+// Row i shows entry i of the registry; nothing is copied.
+class ApplicationRowsModel : public QAbstractTableModel {
+  public:
+    explicit ApplicationRowsModel(const MameApplications& applications, QObject* parent)
+        : QAbstractTableModel(parent), applications_(applications) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : rows_;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : 2;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) {
+            return {};
+        }
+        const auto& application = applications_[static_cast<std::size_t>(index.row())];
+        return QString::fromStdU16String(index.column() == 0 ? application.productVersion
+                                                             : application.fullPath);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+            return QAbstractTableModel::headerData(section, orientation, role);
+        }
+        return section == 0 ? QStringLiteral("Version") : QStringLiteral("Full Path");
+    }
+    void Reset() {
+        beginResetModel();
+        rows_ = static_cast<int>(applications_.size());
+        endResetModel();
+    }
+
+  private:
+    const MameApplications& applications_;
+    int rows_ = 0;
+};
+
+namespace {
+
+// Keeps the dialog painted while MAME lists its drivers.
+void KeepPainting() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool VersionGreater(const MameApplication& a, const MameApplication& b) {
+    const std::u16string x = LowerAsciiCase(a.productVersion);
+    const std::u16string y = LowerAsciiCase(b.productVersion);
+    return x > y;
+}
+
+}  // namespace
+
+FormSettings::FormSettings(CTovreloApp& application, QWidget* parent)
+    : QDialog(parent), app(application) {
+    setWindowTitle(QStringLiteral("Settings"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFixedSize(377, 374);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(9);
+    setFont(font);
+
+    auto* caption = new QLabel(QStringLiteral("MAME applications:"), this);
+    caption->setGeometry(11, 11, 135, 16);
+    list = new QTableView(this);
+    list->setGeometry(11, 29, 355, 293);
+    rows = new ApplicationRowsModel(app.state.applications, this);
+    list->setModel(rows);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setShowGrid(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setWordWrap(false);
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setSectionsClickable(false);
+    list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list->horizontalHeader()->setStretchLastSection(false);
+
+    addButton = new QPushButton(QStringLiteral("Add..."), this);
+    addButton->setGeometry(149, 333, 75, 29);
+    removeButton = new QPushButton(QStringLiteral("Remove"), this);
+    removeButton->setGeometry(291, 333, 75, 29);
+    for (QPushButton* button : {addButton, removeButton}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    connect(addButton, &QPushButton::clicked, this, &FormSettings::Add);
+    connect(removeButton, &QPushButton::clicked, this, &FormSettings::Remove);
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FormSettings::UpdateRemoveButton);
+
+    const SettingsStore& settings = app.state.settings;
+    list->setColumnWidth(0, settings.ReadInt(u"CoulmnWidths", u"Version", 70));
+    list->setColumnWidth(1, settings.ReadInt(u"CoulmnWidths", u"FullPath", 310));
+    choosePath = [this] { return AskForPath(); };
+    RefreshList();
+}
+
+FormSettings::~FormSettings() = default;
+
+std::u16string FormSettings::AskForPath() {
+    const QString path = QFileDialog::getOpenFileName(
+        parentWidget(), QStringLiteral("Add MAME program file path:"), QString(),
+        QStringLiteral("MAME Applications (mame);;All files (*)"));
+    return path.toStdU16String();
+}
+
+void FormSettings::RefreshList() {
+    auto& applications = app.state.applications;
+    std::sort(applications.begin(), applications.end(), VersionGreater);
+    rows->Reset();
+    list->viewport()->update();
+    UpdateRemoveButton();
+}
+
+void FormSettings::UpdateRemoveButton() {
+    removeButton->setEnabled(list->selectionModel()->hasSelection());
+}
+
+void FormSettings::Add() {
+    const std::u16string path = choosePath ? choosePath() : std::u16string();
+    auto& applications = app.state.applications;
+    if (path.empty() || !FileExists(path) || FindApplicationByPath(applications, path) >= 0) {
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);
+    CaptureOptions options;
+    options.poll = KeepPainting;
+    CaptureDriverDescriptions(path, app.state.captureFilePath, app.state.driverDescriptions,
+                              options);
+    MameApplication added;
+    added.fullPath = path;
+    ReadApplicationVersion(added);
+    applications.push_back(std::move(added));
+    setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    RefreshList();
+    ++changeCount;
+}
+
+void FormSettings::Remove() {
+    std::set<int> selected;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows()) {
+        selected.insert(index.row());
+    }
+    auto& applications = app.state.applications;
+    for (auto row = selected.rbegin(); row != selected.rend(); ++row) {
+        if (static_cast<std::size_t>(*row) < applications.size()) {
+            applications.erase(applications.begin() + *row);
+            ++changeCount;
+        }
+    }
+    list->clearSelection();
+    RefreshList();
+}
+
+void FormSettings::reject() {}
+
+void FormSettings::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Escape) {
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FormSettings::closeEvent(QCloseEvent* event) {
+    SettingsStore& settings = app.state.settings;
+    settings.WriteInt(u"CoulmnWidths", u"Version", list->columnWidth(0));
+    settings.WriteInt(u"CoulmnWidths", u"FullPath", list->columnWidth(1));
+    if (changeCount > 0) {
+        SaveDriverDescriptions(app.state.driverDescriptions, app.state.driversFilePath);
+    }
+    platform::RemoveFile(app.state.captureFilePath);
+    event->accept();
+    done(changeCount);
+}
+
+}  // namespace tovrelo

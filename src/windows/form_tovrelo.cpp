@@ -1,0 +1,287 @@
+#include "windows/form_tovrelo.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+#include "controls/dynamic_label.h"
+#include "controls/rich_edit_ctrl_ex.h"
+#include "controls/status_bar_ex.h"
+#include "windows/command_ids.h"
+#include "windows/form_info.h"
+#include "windows/form_settings.h"
+#include "windows/game_list_view.h"
+#include "windows/game_row_delegate.h"
+#include "windows/game_rows_model.h"
+#include "windows/tovrelo_app.h"
+
+namespace tovrelo {
+namespace {
+
+constexpr std::uint32_t kStatusPaneId = kReadyPaneId;
+constexpr int kIconColumnWidth = 40;
+constexpr int kStatusBarHeight = 20;
+
+QFont ListFont() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/resources/tovrelo-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/resources/tovrelo-32.png"), QSize(32, 32));
+    return icon;
+}
+
+}  // namespace
+
+const char* const FormTovrelo::kHomePageAddress = "https://www.tovrelo.org/tovrelo.htm";
+const char* const FormTovrelo::kReleaseNotesAddress = "https://www.tovrelo.org/tovrelo.txt";
+
+FormTovrelo::FormTovrelo(CTovreloApp& application, QWidget* parent)
+    : QDialog(parent), app(application) {
+    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    showMessage = [this](const QString& caption, const QString& text) {
+        QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
+        box.exec();
+    };
+    openInfoWindow = [this](const GameEntry& entry, QPoint proposed) {
+        new FormInfo(app, entry, proposed, this);  // deletes itself when closed
+    };
+    runSettingsWindow = [this] {
+        FormSettings settings(app, this);
+        return settings.exec();
+    };
+    setWindowTitle(QStringLiteral("Tovrelo"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(ProgramIcon());
+    setSizeGripEnabled(false);
+    setMinimumSize(300, 400);
+    setMaximumSize(3000, 4000);
+    BuildMenus();
+    BuildControls();
+    InitializeFromSettings();
+}
+
+FormTovrelo::~FormTovrelo() = default;
+
+QAction* FormTovrelo::AddCommand(QMenu* menu, const QString& text, int command,
+                                 const QKeySequence& shortcut) {
+    QAction* action = menu->addAction(text);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    actions.insert(command, action);
+    return action;
+}
+
+void FormTovrelo::BuildMenus() {
+    menuBar = new QMenuBar(this);
+    QMenu* session = menuBar->addMenu(QStringLiteral("&Session"));
+    AddCommand(session, QStringLiteral("&End"), kCommandEnd, QKeySequence(Qt::CTRL | Qt::Key_W));
+
+    viewMenu = menuBar->addMenu(QStringLiteral("&View"));
+    AddCommand(viewMenu, QStringLiteral("Show &System Drivers"), kCommandShowSystemDrivers)
+        ->setCheckable(true);
+    AddCommand(viewMenu, QStringLiteral("&Refresh"), kCommandRefresh, QKeySequence(Qt::Key_F5));
+
+    gameMenu = menuBar->addMenu(QStringLiteral("&Game"));
+    AddCommand(gameMenu, QStringLiteral("&Run\tEnter"), kCommandRun);
+    auto* initialRunWith = new QMenu(QStringLiteral("Run with"), gameMenu);
+    AddCommand(initialRunWith, QStringLiteral("Default"), kCommandRunWithDefault);
+    runWithAction = gameMenu->addMenu(initialRunWith);
+    AddCommand(gameMenu, QStringLiteral("&Info"), kCommandInfo, QKeySequence(Qt::CTRL | Qt::Key_I));
+    gameMenu->addSeparator();
+    QMenu* flag = gameMenu->addMenu(QStringLiteral("&System Driver Flag"));
+    AddCommand(flag, QStringLiteral("&Set"), kCommandSetSystemDriver, QKeySequence(Qt::Key_Insert));
+    AddCommand(flag, QStringLiteral("&Clear"), kCommandClearSystemDriver,
+               QKeySequence(Qt::Key_Delete));
+
+    QMenu* settings = menuBar->addMenu(QStringLiteral("S&ettings"));
+    AddCommand(settings, QStringLiteral("&Change"), kCommandChange);
+    AddCommand(settings, QStringLiteral("&Reset"), kCommandReset)->setEnabled(false);
+
+    QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
+    AddCommand(help, QStringLiteral("&Release Notes"), kCommandReleaseNotes);
+    AddCommand(help, QStringLiteral("&Home Page"), kCommandHomePage);
+    help->addSeparator();
+    AddCommand(help, QStringLiteral("&About"), kCommandAbout, QKeySequence(Qt::SHIFT | Qt::Key_F1));
+}
+
+void FormTovrelo::BuildControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    client = new QWidget(this);
+    layout->addWidget(client);
+    client->installEventFilter(this);
+
+    label = new CDynamicLabel(client);
+    label->SetLabelFont(10, 96, false, false, false, false, QStringLiteral("Tahoma"));
+    label->SetLabelText(QStringLiteral("Show:"), true);
+
+    filterBox = new CRichEditCtrlEx(client);
+    filterBox->CenterTextVertically(false);
+    filterBox->notifyWindow = this;
+    connect(filterBox, &QLineEdit::textChanged, this, [this] {
+        model.filterText = filterBox->GetPlainText();
+        PostUpdateList(false);
+    });
+
+    statusBar = new CStatusBarEx(client);
+    statusBar->AddPane(kStatusPaneId, kPaneStretch | kPaneNoBorders, 0, true);
+    statusBar->SetPaneTooltip(kStatusPaneId, QStringLiteral("General Information"));
+    statusBar->SetBarFont(10, 96, false, false, false, false, QStringLiteral("Tahoma"));
+
+    QPixmap systemDriverIcon(QStringLiteral(":/resources/system-driver-32.png"));
+    list = new GameListView(model, client);
+    rows = new GameRowsModel(model, list);
+    delegate = new GameRowDelegate(model, app.palette, systemDriverIcon, list);
+    list->setModel(rows);
+    list->setItemDelegate(delegate);
+    list->setFont(ListFont());
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateGameMenu(); });
+    connect(list, &GameListView::RunRequested, this, [this] { RunSelected(kCommandRun); });
+    connect(list, &GameListView::GameMenuRequested, this,
+            [this](QPoint at) { gameMenu->popup(at); });
+    connect(list, &GameListView::RunWithPopupRequested, this, [this](QPoint at) {
+        if (app.runWithPopup) {
+            app.runWithPopup->popup(at);
+        }
+    });
+}
+
+void FormTovrelo::InitializeFromSettings() {
+    SettingsStore& settings = app.state.settings;
+    titleColumnWidth = settings.ReadInt(u"CoulmnWidths", u"Title", 300);
+    list->horizontalHeader()->resizeSection(0, kIconColumnWidth);
+    list->horizontalHeader()->resizeSection(1, titleColumnWidth);
+    model.sortKey = 0;
+    model.sortOrder = 0;
+    model.showSystemDrivers = settings.ReadInt(u"Show", u"SystemDrivers", 1);
+    actions.value(kCommandShowSystemDrivers)->setChecked(model.showSystemDrivers == 1);
+    RefreshCatalogue();
+    UpdateGameMenu();
+    QTimer::singleShot(0, this, [this] { ApplyColours(); });
+
+    const int left = std::abs(settings.ReadInt(u"Windows", u"MainLeft", 10));
+    const int width = std::abs(settings.ReadInt(u"Windows", u"MainWidth", 700));
+    const int top = std::abs(settings.ReadInt(u"Windows", u"MainTop", 10));
+    const int height = std::abs(settings.ReadInt(u"Windows", u"MainHight", 500));
+    move(left, top);
+    resize(width, height);
+    windowState = settings.ReadInt(u"Windows", u"MainState", 0);
+    if (windowState == 2) {
+        setWindowState(Qt::WindowMaximized);
+    } else if (windowState == 1) {
+        setWindowState(Qt::WindowMinimized);
+    }
+}
+
+void FormTovrelo::ApplyColours() {
+    const ThemePalette& colours = app.palette;
+    QPalette listPalette = list->palette();
+    listPalette.setColor(QPalette::Base, colours.windowBackground);
+    list->setPalette(listPalette);
+    label->SetLabelBackground(kThemeActive ? colours.windowBackground : colours.buttonFace, true);
+    statusBar->SetBackgroundColor(colours.windowBackground, true);
+    statusBar->SetPaneTextColor(kStatusPaneId, colours.windowText, true);
+    label->SetLabelTextColor(colours.windowText, true);
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, colours.windowBackground);
+    setPalette(windowPalette);
+}
+
+void FormTovrelo::LayOut() {
+    const QRect area = client->rect();
+    const int left = area.left(), top = area.top(), right = area.right() + 1,
+              bottom = area.bottom() + 1;
+    statusBar->setGeometry(QRect(QPoint(left, bottom - kStatusBarHeight), QPoint(right, bottom))
+                               .adjusted(0, 0, -1, -1));
+    label->setGeometry(left + 2, top, 40, 21);
+    filterBox->setGeometry(left + 42, top, right - 2 - (left + 42), 21);
+    list->setGeometry(left, top + 23, right - left, bottom - kStatusBarHeight - (top + 23));
+    const int scrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    titleColumnWidth = list->width() - scrollBarWidth - 44;
+    list->horizontalHeader()->resizeSection(1, titleColumnWidth & 0xFFFF);
+}
+
+void FormTovrelo::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+}
+
+bool FormTovrelo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client && event->type() == QEvent::Resize && !isMinimized()) {
+        LayOut();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FormTovrelo::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    LayOut();
+}
+
+void FormTovrelo::reject() {}
+
+void FormTovrelo::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        OnCommand(kCommandRunDefault);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FormTovrelo::SaveSettings() {
+    SettingsStore& settings = app.state.settings;
+    titleColumnWidth = list->horizontalHeader()->sectionSize(1);
+    settings.WriteInt(u"CoulmnWidths", u"Title", titleColumnWidth);
+    settings.WriteShort(u"Sorting", u"Order", model.sortOrder);
+    settings.WriteShort(u"Sorting", u"Key", model.sortKey);
+    settings.WriteInt(u"Show", u"SystemDrivers", model.showSystemDrivers);
+    if (isMaximized()) {
+        windowState = 2;
+    } else if (isMinimized()) {
+        windowState = 1;
+    } else {
+        windowState = 0;
+        settings.WriteLong(u"Windows", u"MainLeft", x());
+        settings.WriteInt(u"Windows", u"MainWidth", width());
+        settings.WriteLong(u"Windows", u"MainTop", y());
+        settings.WriteInt(u"Windows", u"MainHight", height());
+    }
+    settings.WriteInt(u"Windows", u"MainState", windowState);
+}
+
+void FormTovrelo::closeEvent(QCloseEvent* event) {
+    SaveSettings();
+    event->accept();
+    done(QDialog::Accepted);
+}
+
+}  // namespace tovrelo

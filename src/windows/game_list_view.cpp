@@ -1,0 +1,154 @@
+#include "windows/game_list_view.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+#include "games/game_list_model.h"
+#include "text/text_functions.h"
+
+namespace tovrelo {
+namespace {
+
+constexpr int kRowHeight = 34;
+constexpr int kIconColumnWidth = 40;
+
+}  // namespace
+
+GameListView::GameListView(const GameListModel& games, QWidget* parent)
+    : QTableView(parent), games_(games) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setMinimumSectionSize(kRowHeight);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(kIconColumnWidth);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+int GameListView::SelectedRow() const {
+    if (selectionModel() == nullptr) {
+        return -1;
+    }
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    int first = -1;
+    for (const auto& index : rows) {
+        if (first < 0 || index.row() < first) {
+            first = index.row();
+        }
+    }
+    return first;
+}
+
+void GameListView::SelectRow(int row) {
+    if (row < 0 || model() == nullptr || row >= model()->rowCount()) {
+        clearSelection();
+        return;
+    }
+    const QModelIndex index = model()->index(row, 1);
+    selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+int GameListView::FindRowByPrefix(const QString& text, int start) const {
+    const int count = static_cast<int>(games_.ShownCount());
+    if (count == 0) {
+        return -1;
+    }
+    if (start < 0 || start >= count) {
+        start = 0;
+    }
+    const std::u16string prefix = text.toStdU16String();
+    int row = start;
+    do {
+        const auto& description = games_.ShownEntry(static_cast<std::size_t>(row)).description;
+        const std::size_t n = std::min(description.size(), prefix.size());
+        if (EqualsIgnoringAsciiCase(std::u16string_view(description).substr(0, n),
+                                    std::u16string_view(prefix).substr(0, n)) &&
+            description.size() >= prefix.size()) {
+            return row;
+        }
+        row = (row + 1) % count;
+    } while (row != start);
+    return -1;
+}
+
+void GameListView::keyboardSearch(const QString& search) {
+    if (search.isEmpty()) {
+        return;
+    }
+    const bool continuing =
+        sinceLastKey_.isValid() && sinceLastKey_.elapsed() < QApplication::keyboardInputInterval();
+    sinceLastKey_.start();
+    typedText_ = continuing ? typedText_ + search : search;
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+    // A fresh search starts after the current row; a longer prefix stays on it.
+    const int start = continuing ? std::max(current, 0) : current + 1;
+    const int found = FindRowByPrefix(typedText_, start);
+    if (found >= 0) {
+        SelectRow(found);
+    }
+}
+
+void GameListView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_F9:
+            emit RunWithPopupRequested(viewport()->mapToGlobal(QPoint(0, 0)));
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit RunRequested();
+            return;
+        default:
+            QTableView::keyPressEvent(event);
+    }
+}
+
+void GameListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    emit RunRequested();
+}
+
+void GameListView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        emit GameMenuRequested(event->globalPos());
+        return;
+    }
+    // Shift+F10 and the menu key open the menu at the selected row, if any.
+    const int row = SelectedRow();
+    if (row >= 0) {
+        const QRect bounds = visualRect(model()->index(row, 0));
+        emit GameMenuRequested(viewport()->mapToGlobal(bounds.topLeft()));
+    }
+}
+
+void GameListView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !hasFocus()) {
+        return;
+    }
+    QRect bounds = visualRect(model()->index(current.row(), 0))
+                       .united(visualRect(model()->index(current.row(), 1)));
+    QPainter painter(viewport());
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = bounds;
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+}  // namespace tovrelo

@@ -1,0 +1,56 @@
+#pragma once
+// A Tovrelo data directory registering a stub MAME with a handful of games,
+// and a main window opened and closed on it the way the program does.
+
+#include <QCoreApplication>
+#include <QString>
+#include <QTest>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "support/stub_mame.h"
+#include "support/temporary_directory.h"
+#include "windows/form_tovrelo.h"
+#include "windows/tovrelo_app.h"
+
+// Readable test failures for Qt texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << text.toStdString();
+}
+
+namespace tovrelo::test {
+
+class MainWindowFixture {
+  public:
+    MainWindowFixture();
+    ~MainWindowFixture();
+
+    // Starts the application state and shows the main window.
+    FormTovrelo& Open();
+    // Closes the window as the user does and writes the shared files.
+    void Close();
+
+    // Lets queued work (list rebuilds) run.
+    static void Settle();
+
+    // The row showing the game, or -1.
+    int RowOf(std::u16string_view shortName) const;
+    void SelectGame(std::u16string_view shortName);
+    std::string DataFile(std::string_view name) const;
+    std::filesystem::path DataPath(std::string_view name) const { return data / name; }
+
+    // Waits up to a few seconds for the stub to log a game start.
+    std::vector<std::string> WaitForPlayLog(const StubMame& stub, std::size_t lines) const;
+
+    TemporaryDirectory directory;
+    StubMame mame;
+    std::filesystem::path data;
+    std::unique_ptr<CTovreloApp> app;
+    std::unique_ptr<FormTovrelo> window;
+};
+
+// Writes Apps.xml registering the executables, in the program's own format.
+void WriteRegistry(const std::filesystem::path& file, const std::vector<std::u16string>& paths);
+
+}  // namespace tovrelo::test
