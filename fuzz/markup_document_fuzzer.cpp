@@ -123,7 +123,11 @@ bool EndsInsideANode(std::u16string_view text) {
             return false;
         }
         if (node.start + node.length == static_cast<int>(text.size())) {
-            return node.syntaxRecords.find(u"unterminated_tag_syntax") != std::u16string::npos;
+            // The records of a long broken node are capped, so the record
+            // that says "unterminated" may be missing: an ill-formed last
+            // node counts as one that may be unterminated.
+            return node.kind == tovrelo::kIllFormed ||
+                   node.syntaxRecords.find(u"unterminated_tag_syntax") != std::u16string::npos;
         }
     }
 }
