@@ -138,9 +138,16 @@ MarkupDocument::Placement MarkupDocument::InsertPlacement(ElementIndexValue pare
             placement.offset = record.start + record.length - 1;
             record.noEndTag = false;
         } else {
-            placement.offset = record.start + record.length - 2;  // the '/' of "/>"
-            placement.replaced = 1;
-            record.startTagLength = record.startTagLength - 1;
+            // Every '/' of the closing run goes: with one left ("<p a//>"
+            // less one '/'), a parse would still read an empty tag.
+            const int close = record.start + record.length - 1;
+            int slashes = 1;
+            while (close - slashes - 1 > record.start && text[close - slashes - 1] == u'/') {
+                ++slashes;
+            }
+            placement.offset = close - slashes;
+            placement.replaced = slashes;
+            record.startTagLength = record.startTagLength - slashes;
         }
         record.endTagLength = static_cast<std::uint32_t>(name.size() + 3);
         placement.elementStart = placement.offset + 1 + static_cast<int>(lineBreak.size());

@@ -90,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AddCase{u"<p>x</p>", false, 0x4000, u"<p>x<new/>\r\n</p>"},
                       AddCase{u"<p>\r\n<a/>\r\n</p>", false, 0x4000,
                               u"<p>\r\n<a/>\r\n<new/>\r\n</p>"},
-                      AddCase{u"<p><a/> x</p>", false, 0x4000, u"<p><a/> x<new/>\r\n</p>"}));
+                      AddCase{u"<p><a/> x</p>", false, 0x4000, u"<p><a/> x<new/>\r\n</p>"},
+                      // One '/' less would still read as an empty tag.
+                      AddCase{u"<p Afq//>", false, 0x4002, u"<p Afq><new/></p>"},
+                      AddCase{u"<p a=\"x\" //>", false, 0x4002, u"<p a=\"x\" ><new/></p>"}));
 
 TEST(MarkupEditTest, AddChildElementToAnImplicitlyClosedElementGivesItAnEndTag) {
     MarkupDocument document(u"<r><p><q></r>");
