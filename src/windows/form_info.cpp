@@ -36,6 +36,7 @@ void KeepPainting() {
 FormInfo::FormInfo(CTovreloApp& application, const GameEntry& game, QPoint proposed, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), app(application), entry(game) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, app.palette.windowBackground);
@@ -104,6 +105,10 @@ void FormInfo::Initialize(QPoint proposed) {
     }
     ready = true;
     show();
+    // Like a new dialog, it takes the keyboard so that Escape reaches it.
+    raise();
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void FormInfo::paintEvent(QPaintEvent* event) {

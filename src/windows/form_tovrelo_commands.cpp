@@ -61,12 +61,18 @@ void FormTovrelo::OnCommand(int command) {
             RefreshCatalogue();
             break;
         case kCommandChange:
-            if (runSettingsWindow && runSettingsWindow() > 0) {
-                RefreshCatalogue();
-            }
+            // Modal windows open once the menu that chose them has closed.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (runSettingsWindow && runSettingsWindow() > 0) {
+                        RefreshCatalogue();
+                    }
+                },
+                Qt::QueuedConnection);
             break;
         case kCommandAbout:
-            ShowAbout();
+            QMetaObject::invokeMethod(this, [this] { ShowAbout(); }, Qt::QueuedConnection);
             break;
         case kCommandRunDefault:
         case kCommandRun:

@@ -225,6 +225,7 @@ TEST(MainWindow, AboutShowsNameVersionAndNotice) {
     QString caption, text;
     window.showMessage = [&](const QString& c, const QString& t) { caption = c, text = t; };
     QTest::keyClick(window.List(), Qt::Key_F1, Qt::ShiftModifier);
+    MainWindowFixture::Settle();
     EXPECT_EQ(caption, "About");
     EXPECT_TRUE(text.startsWith("Tovrelo 1.1.1.1\r\n")) << text.toStdString();
     QUrl opened;

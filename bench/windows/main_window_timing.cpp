@@ -1,0 +1,127 @@
+// Times the main window over a catalogue as large as MAME's driver list:
+// from start-up (loading the files) to the first painted list, and from one
+// filter keystroke to the repainted list. Prints medians in milliseconds.
+//
+// Usage: main_window_timing FIXTURE_DIR
+//   FIXTURE_DIR holds listfull.txt (MAME's -listfull output) and mame/roms
+//   with one zip per driver (bench/run-catalogue makes both).
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/driver_descriptions.h"
+#include "controls/rich_edit_ctrl_ex.h"
+#include "games/driver_list.h"
+#include "platform/unicode.h"
+#include "windows/form_tovrelo.h"
+#include "windows/game_list_view.h"
+#include "windows/tovrelo_app.h"
+
+namespace {
+
+using tovrelo::platform::FromUtf8;
+
+// Waits until the widget has painted once more.
+class PaintWatcher : public QObject {
+public:
+    explicit PaintWatcher(QWidget* widget) { widget->installEventFilter(this); }
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted = true;
+        }
+        return false;
+    }
+    void Wait() {
+        while (!painted) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        painted = false;
+    }
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void PrepareDataDirectory(const std::filesystem::path& fixture, const std::filesystem::path& data) {
+    std::filesystem::create_directories(data);
+    std::ifstream listing(fixture / "listfull.txt");
+    tovrelo::DriverDescriptions descriptions;
+    for (std::string line; std::getline(listing, line);) {
+        if (auto pair = tovrelo::ParseDriverListLine(FromUtf8(line))) {
+            descriptions.insert_or_assign(std::move(pair->first), std::move(pair->second));
+        }
+    }
+    tovrelo::SaveDriverDescriptions(descriptions, FromUtf8((data / "Drivers.lst").string()));
+    const auto mame = fixture / "mame";
+    std::ofstream(mame / "mame.ini") << "rompath roms\nartpath artwork\n";
+    std::ofstream(mame / "mame") << "";  // registered, never run: no version answer
+    std::ofstream(data / "Apps.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<apps>\r\n<head>\r\n"
+           "<title>Applications</title>\r\n</head>\r\n<body>\r\n<app FullPath=\""
+        << (mame / "mame").string() << "\"/>\r\n</body>\r\n</apps>\r\n";
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: main_window_timing FIXTURE_DIR\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    const std::filesystem::path fixture = argv[1];
+    const auto data = std::filesystem::temp_directory_path() / "tovrelo-window-timing";
+    std::filesystem::remove_all(data);
+    PrepareDataDirectory(fixture, data);
+
+    std::vector<double> startups, keystrokes;
+    std::size_t rows = 0;
+    for (int run = 0; run < 7; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        tovrelo::CTovreloApp app;
+        app.Start(FromUtf8(data.string() + "/"));
+        tovrelo::FormTovrelo window(app);
+        PaintWatcher watcher(window.List()->viewport());
+        window.show();
+        // The first rebuild is queued behind the window's start; wait for the
+        // painted rows, not the empty list.
+        while (window.Model().ShownCount() == 0 || !watcher.painted) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        startups.push_back(timer.nsecsElapsed() / 1e6);
+        rows = window.Model().ShownCount();
+
+        window.FilterBox()->setFocus();
+        watcher.painted = false;
+        for (const char key : std::string("pacman\b\b\b\b\b\bgalaga\b\b\b\b\b\b")) {
+            timer.restart();
+            QTest::keyClick(window.FilterBox(), key == '\b' ? Qt::Key_Backspace
+                                                            : static_cast<Qt::Key>(QChar(key).toUpper().unicode()));
+            watcher.Wait();
+            keystrokes.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        window.close();
+        QCoreApplication::processEvents();
+    }
+    std::printf("catalogue rows:                         %zu\n", rows);
+    std::printf("start-up to first painted list, median: %.1f ms (goal under 500 ms)\n",
+                Median(startups));
+    std::printf("filter keystroke to repainted list:     %.2f ms median, %.2f ms worst (goal under 16 ms)\n",
+                Median(keystrokes), *std::max_element(keystrokes.begin(), keystrokes.end()));
+    std::filesystem::remove_all(data);
+    return 0;
+}
