@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/unicode.h"
+#include "support/scoped_variable.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -18,31 +19,7 @@ using test::ReadBytes;
 using test::TemporaryDirectory;
 using test::WriteBytes;
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = getenv(name)) {
-            old_ = old;
-        }
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (old_) {
-            setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            unsetenv(name_.c_str());
-        }
-    }
-
-  private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedVariable;
 
 TEST(ApplicationState, StartsWithTheFirstRunCommandNumber) {
     ApplicationState state;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/unicode.h"
+#include "support/scoped_variable.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -15,31 +16,7 @@ namespace {
 using test::TemporaryDirectory;
 using test::WriteBytes;
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) {
-            old_ = old;
-        }
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (old_) {
-            setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            unsetenv(name_.c_str());
-        }
-    }
-
-  private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedVariable;
 
 std::string Narrow(std::u16string_view text) {
     return platform::ToUtf8(text);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/unicode.h"
+#include "support/scoped_variable.h"
 #include "windows/command_ids.h"
 #include "windows/form_info.h"
 #include "windows/form_settings.h"
@@ -17,20 +18,6 @@ namespace {
 
 constexpr char kRealMame[] = "/usr/games/mame";
 
-class ScopedHome {
-  public:
-    explicit ScopedHome(const std::filesystem::path& home) {
-        if (const char* old = std::getenv("HOME")) {
-            saved_ = old;
-        }
-        setenv("HOME", home.c_str(), 1);
-    }
-    ~ScopedHome() { setenv("HOME", saved_.c_str(), 1); }
-
-  private:
-    std::string saved_;
-};
-
 std::size_t CountLines(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -40,7 +27,7 @@ TEST(RealMameWindows, RegisteringDebiansMameShowsItsGamesAndDetails) {
         GTEST_SKIP() << "Debian's mame package is not installed";
     }
     TemporaryDirectory directory;
-    ScopedHome home(directory.Path());
+    ScopedVariable home("HOME", directory.Path().string());
     const auto roms = directory.Path() / "mame" / "roms";
     std::filesystem::create_directories(roms);
     for (const char* name : {"pacman", "mspacman", "galaga", "dkong", "sf2", "nosuchdriver"}) {
