@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/unicode.h"
+#include "platform/unique_names.h"
 #include "text/file_version_info.h"
 #include "text/text_functions.h"
 
@@ -49,7 +50,8 @@ void BuildRegistryDocument(const MameApplications& applications, MarkupDocument&
 
 // The document is written beside the registry first and only then put in its
 // place, so that the bytes are the document's own and the old file survives
-// any failure on the way.
+// any failure on the way. The name is the process's own: two instances saving
+// together would otherwise read back each other's half-written staging file.
 std::u16string StagingPathFor(std::u16string_view path) {
     const std::size_t slash = path.rfind(platform::kPathSeparator);
     const std::size_t nameStart = slash == std::u16string_view::npos ? 0 : slash + 1;
@@ -57,6 +59,7 @@ std::u16string StagingPathFor(std::u16string_view path) {
     staging += u'.';
     staging += path.substr(nameStart);
     staging += u".saving";
+    staging += platform::UniqueNameSuffix();
     return staging;
 }
 
