@@ -16,34 +16,11 @@
 
 #include "app/list_files.h"
 #include "platform/unicode.h"
+#include "scratch_file.h"
 
 namespace {
 
-// A plain array, so that it outlives every destructor run at exit.
-char folder[] = "/dev/shm/tovrelo_list_files_fuzz_XXXXXX";
-
-void RemoveFolder() {
-    std::remove((std::string(folder) + "/List.lst").c_str());
-    std::remove(folder);
-}
-
-const char* Folder() {
-    static const bool made = [] {
-        if (mkdtemp(folder) == nullptr) {
-            return false;
-        }
-        std::atexit(RemoveFolder);
-        return true;
-    }();
-    return made ? folder : "/tmp";
-}
-
-void WriteWhole(const std::string& path, std::string_view bytes) {
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-}
+using fuzz::WriteWhole;
 
 bool EndsInWhitespace(std::u16string_view text) {
     return !text.empty() &&
@@ -84,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const int maximum = static_cast<int>(data[0] % 8) - 1;
-    const std::string path = std::string(Folder()) + "/List.lst";
+    const std::string path = fuzz::ScratchFilePath("List.lst");
     const std::u16string pathText = tovrelo::platform::FromUtf8(path);
     WriteWhole(path, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
 

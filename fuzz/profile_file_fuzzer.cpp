@@ -15,35 +15,12 @@
 
 #include "app/profile_file.h"
 #include "platform/unicode.h"
+#include "scratch_file.h"
 #include "text/text_functions.h"
 
 namespace {
 
-// A plain array, so that it outlives every destructor run at exit.
-char folder[] = "/dev/shm/tovrelo_profile_fuzz_XXXXXX";
-
-void RemoveFolder() {
-    std::remove((std::string(folder) + "/Tovrelo.ini").c_str());
-    std::remove(folder);
-}
-
-const char* Folder() {
-    static const bool made = [] {
-        if (mkdtemp(folder) == nullptr) {
-            return false;
-        }
-        std::atexit(RemoveFolder);
-        return true;
-    }();
-    return made ? folder : "/tmp";
-}
-
-void WriteWhole(const std::string& path, std::string_view bytes) {
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-}
+using fuzz::WriteWhole;
 
 bool IsEdgeBlank(char16_t unit) {
     return unit == u' ' || unit == u'\t' || unit == u'\r';
@@ -90,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string section = tovrelo::platform::FromUtf8(bytes.substr(0, sectionLength));
     bytes.remove_prefix(std::min(sectionLength, bytes.size()));
 
-    const std::string path = std::string(Folder()) + "/Tovrelo.ini";
+    const std::string path = fuzz::ScratchFilePath("Tovrelo.ini");
     const std::u16string pathText = tovrelo::platform::FromUtf8(path);
     WriteWhole(path, bytes);
 
