@@ -6,18 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "platform/system_calls.h"
 #include "platform/unicode.h"
+#include "platform/unique_names.h"
 
 namespace tovrelo::platform {
 namespace {
-
-std::atomic<unsigned> temporaryCounter{0};
 
 bool WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
@@ -54,8 +52,7 @@ std::string TemporaryPathBeside(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return directory + "." + name + ".tmp-" + std::to_string(getpid()) + "-" +
-           std::to_string(temporaryCounter.fetch_add(1));
+    return directory + "." + name + ".tmp" + ToUtf8(UniqueNameSuffix());
 }
 
 }  // namespace
