@@ -17,10 +17,18 @@ std::u16string WithSeparator(std::u16string_view directory) {
     return text;
 }
 
+// An installed program (the install rules put the desktop entry under
+// <prefix>/share beside <prefix>/bin) keeps its files per user, even for a
+// user who could write to the program's directory.
+bool IsInstalledLayout(std::u16string_view programDirectory) {
+    return FileExists(WithSeparator(programDirectory) + u"../share/applications/tovrelo.desktop");
+}
+
 }  // namespace
 
 std::u16string ApplicationState::ChooseDataDirectory(std::u16string_view programDirectory) {
-    if (programDirectory.empty() || platform::IsWritableDirectory(programDirectory)) {
+    if (programDirectory.empty() ||
+        (platform::IsWritableDirectory(programDirectory) && !IsInstalledLayout(programDirectory))) {
         return std::u16string(programDirectory);
     }
     const std::u16string userDirectory = platform::UserDataDirectory(u"tovrelo");

@@ -43,9 +43,10 @@ class ApplicationState {
     // Writes Apps.xml and System.lst. Drivers.lst is the settings window's.
     void Save() const;
 
-    // The executable's directory when files can be written there, else (on
-    // POSIX) the per-user data directory, created here; the program directory
-    // when that cannot be made either.
+    // The executable's directory when files can be written there and the
+    // program is not an installed one, else (on POSIX) the per-user data
+    // directory, created here; the program directory when that cannot be
+    // made either.
     static std::u16string ChooseDataDirectory(std::u16string_view programDirectory);
 
   private:

@@ -103,6 +103,9 @@ void FormInfo::Initialize(QPoint proposed) {
         text->setText(QString::fromStdU16String(details));
         title->setText(QString::fromStdU16String(entry.description));
     }
+    // Not drawn (the window has no frame), but window lists and screen
+    // readers name the window by it.
+    setWindowTitle(title->text());
     ready = true;
     show();
     // Like a new dialog, it takes the keyboard so that Escape reaches it.

@@ -15,6 +15,7 @@
 #include "app/driver_descriptions.h"
 #include "app/file_helpers.h"
 #include "app/mame_application.h"
+#include "games/application_registration.h"
 #include "games/mame_capture.h"
 #include "platform/file_system.h"
 #include "text/text_functions.h"
@@ -144,20 +145,15 @@ void FormSettings::UpdateRemoveButton() {
 
 void FormSettings::Add() {
     const std::u16string path = choosePath ? choosePath() : std::u16string();
-    auto& applications = app.state.applications;
-    if (path.empty() || !FileExists(path) || FindApplicationByPath(applications, path) >= 0) {
+    if (path.empty() || !FileExists(path) ||
+        FindApplicationByPath(app.state.applications, path) >= 0) {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
     CaptureOptions options;
     options.poll = KeepPainting;
-    CaptureDriverDescriptions(path, app.state.captureFilePath, app.state.driverDescriptions,
-                              options);
-    MameApplication added;
-    added.fullPath = path;
-    ReadApplicationVersion(added);
-    applications.push_back(std::move(added));
+    RegisterApplication(app.state, path, options);
     setEnabled(true);
     QApplication::restoreOverrideCursor();
     RefreshList();

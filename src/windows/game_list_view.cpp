@@ -103,6 +103,19 @@ void GameListView::keyboardSearch(const QString& search) {
     }
 }
 
+QModelIndex GameListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // A list's Home and End go to its first and last row; a table's would
+    // only move along the current row.
+    if (action != MoveHome && action != MoveEnd) {
+        return QTableView::moveCursor(action, modifiers);
+    }
+    const int count = model()->rowCount();
+    if (count == 0) {
+        return {};
+    }
+    return model()->index(action == MoveHome ? 0 : count - 1, 1);
+}
+
 void GameListView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_F9:

@@ -135,5 +135,17 @@ TEST(ChooseDataDirectory, AnUnwritableProgramDirectoryGivesThePerUserOne) {
     EXPECT_EQ(ApplicationState::ChooseDataDirectory(u""), u"");
 }
 
+TEST(ChooseDataDirectory, AnInstalledProgramKeepsItsFilesPerUser) {
+    TemporaryDirectory dir;
+    fs::create_directories(dir.Path() / "prefix" / "bin");
+    fs::create_directories(dir.Path() / "prefix" / "share" / "applications");
+    const std::u16string program = dir.Text("prefix/bin/");
+    EXPECT_EQ(ApplicationState::ChooseDataDirectory(program), program);
+
+    WriteBytes(dir.Path() / "prefix" / "share" / "applications" / "tovrelo.desktop", "");
+    ScopedVariable data("XDG_DATA_HOME", (dir.Path() / "xdg").string());
+    EXPECT_EQ(ApplicationState::ChooseDataDirectory(program), dir.Text("xdg/tovrelo/"));
+}
+
 }  // namespace
 }  // namespace tovrelo

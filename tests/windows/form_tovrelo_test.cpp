@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QTest>
+#include <utility>
 
 #include "controls/rich_edit_ctrl_ex.h"
 #include "platform/unicode.h"
@@ -178,6 +179,19 @@ TEST(MainWindow, TypeAheadSelectsByDescriptionPrefix) {
     EXPECT_EQ(window.List()->FindRowByPrefix("PAC-MAN (MIDWAY) AND MORE", 0), -1);
     EXPECT_EQ(window.List()->FindRowByPrefix("pac", fixture.RowOf(u"pacman") + 1),
               fixture.RowOf(u"pacman"));  // wraps around
+}
+
+TEST(MainWindow, HomeAndEndSelectTheFirstAndLastRow) {
+    MainWindowFixture fixture;
+    FormTovrelo& window = fixture.Open();
+    window.List()->setFocus();
+    const int last = window.List()->model()->rowCount() - 1;
+    const std::pair<Qt::Key, int> steps[] = {
+        {Qt::Key_End, last}, {Qt::Key_Home, 0}, {Qt::Key_Down, 1}, {Qt::Key_End, last}};
+    for (const auto& [key, row] : steps) {
+        QTest::keyClick(window.List(), key);
+        EXPECT_EQ(window.List()->SelectedRow(), row) << static_cast<int>(key);
+    }
 }
 
 TEST(MainWindow, TheGameMenuGreysWithoutASelection) {

@@ -1,0 +1,23 @@
+#include "games/application_registration.h"
+
+#include <utility>
+
+#include "app/file_helpers.h"
+#include "app/mame_application.h"
+
+namespace tovrelo {
+
+bool RegisterApplication(ApplicationState& state, const std::u16string& path,
+                         const CaptureOptions& options) {
+    if (path.empty() || !FileExists(path) || FindApplicationByPath(state.applications, path) >= 0) {
+        return false;
+    }
+    CaptureDriverDescriptions(path, state.captureFilePath, state.driverDescriptions, options);
+    MameApplication added;
+    added.fullPath = path;
+    ReadApplicationVersion(added);
+    state.applications.push_back(std::move(added));
+    return true;
+}
+
+}  // namespace tovrelo

@@ -1,0 +1,19 @@
+#pragma once
+// Adding a MAME executable to the registry: the one sequence behind the
+// settings window's "Add..." and the demo set-up.
+
+#include <string>
+
+#include "app/application_state.h"
+#include "games/mame_capture.h"
+
+namespace tovrelo {
+
+// Captures the driver descriptions of the executable at `path` into the
+// state's descriptions, reads its version and appends it to the registry.
+// Refuses (returns false, changes nothing) an empty or missing path and a path
+// already registered (compared ignoring the case of A-Z). Saves nothing.
+bool RegisterApplication(ApplicationState& state, const std::u16string& path,
+                         const CaptureOptions& options = {});
+
+}  // namespace tovrelo

@@ -1,0 +1,62 @@
+#include "games/application_registration.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/unicode.h"
+#include "support/stub_mame.h"
+#include "support/temporary_directory.h"
+
+namespace tovrelo {
+namespace {
+
+using platform::FromUtf8;
+using test::StubMame;
+using test::TemporaryDirectory;
+
+class RegisterApplicationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (test::StubMameBinary().empty()) {
+            GTEST_SKIP() << "the stub MAME was not built";
+        }
+        stub.SetListFull("Name:             Description:\npacman  \"Pac-Man (Midway)\"\n");
+        stub.SetVersion("0.251 (unknown)");
+        state.Load(FromUtf8((data.Path() / "").string()));
+    }
+
+    TemporaryDirectory data;
+    TemporaryDirectory installs;
+    StubMame stub{installs, "Mame Folder"};
+    ApplicationState state;
+};
+
+TEST_F(RegisterApplicationTest, AddsTheExecutableWithItsVersionAndDrivers) {
+    ASSERT_TRUE(RegisterApplication(state, stub.ExecutableText()));
+    ASSERT_EQ(state.applications.size(), 1u);
+    EXPECT_EQ(state.applications[0].fullPath, stub.ExecutableText());
+    EXPECT_EQ(state.applications[0].productVersion, u"0.251");
+    EXPECT_EQ(state.driverDescriptions.at(u"pacman"), u"Pac-Man (Midway)");
+}
+
+TEST_F(RegisterApplicationTest, RefusesMissingEmptyAndAlreadyRegisteredPaths) {
+    ASSERT_TRUE(RegisterApplication(state, stub.ExecutableText()));
+    // A file of its own, so only the letter case can refuse it.
+    std::filesystem::copy_file(stub.Executable(), stub.Folder() / "MAME");
+    const std::u16string otherCase = FromUtf8((stub.Folder() / "MAME").string());
+    const std::u16string refused[] = {
+        u"",
+        stub.ExecutableText(),
+        otherCase,
+        stub.DirectoryText() + u"/no-such-mame",
+    };
+    for (const auto& path : refused) {
+        EXPECT_FALSE(RegisterApplication(state, path)) << platform::ToUtf8(path);
+    }
+    EXPECT_EQ(state.applications.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tovrelo
