@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "app/file_helpers.h"
+#include "app/leftover_saves.h"
 #include "platform/file_system.h"
 #include "platform/user_directories.h"
 
@@ -62,6 +63,7 @@ void ApplicationState::LoadFrom(std::u16string_view directory) {
     systemDriversFilePath = dataDirectory + u"System.lst";
     captureFilePath = dataDirectory + u"Output.tmp";
 
+    RemoveLeftoverSaves(dataDirectory);
     LoadApplications(applicationsFilePath, applications);
     LoadDriverDescriptions(driversFilePath, driverDescriptions);
     systemDrivers.Load(systemDriversFilePath);

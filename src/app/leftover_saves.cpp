@@ -1,0 +1,43 @@
+#include "app/leftover_saves.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/directory_files.h"
+#include "platform/file_system.h"
+#include "platform/unique_names.h"
+
+namespace tovrelo {
+namespace {
+
+// ".<file>.tmp-<pid>-<n>" from the text file writer, ".Apps.xml.saving-..."
+// from the registry.
+constexpr std::array<std::u16string_view, 4> kStagingPrefixes = {
+    u".Tovrelo.ini.tmp-", u".Drivers.lst.tmp-", u".System.lst.tmp-", u".Apps.xml.saving-"};
+
+bool IsStagingName(std::u16string_view name) {
+    for (const auto prefix : kStagingPrefixes) {
+        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void RemoveLeftoverSaves(std::u16string_view dataDirectory) {
+    std::vector<platform::FileRecord> files;
+    platform::ListFilesByExtension(dataDirectory, "", files);
+    for (const auto& file : files) {
+        const std::size_t slash = file.path.rfind(platform::kPathSeparator);
+        const std::u16string_view name =
+            std::u16string_view(file.path).substr(slash == std::u16string::npos ? 0 : slash + 1);
+        if (IsStagingName(name) && platform::EndsInSuffixOfEndedProcess(name)) {
+            platform::RemoveFile(file.path);
+        }
+    }
+}
+
+}  // namespace tovrelo
