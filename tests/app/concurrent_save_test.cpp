@@ -41,7 +41,7 @@ bool Exited(pid_t child) {
 }
 
 TEST(ConcurrentSave, TwoProcessesLeaveOneWholeFile) {
-    for (const FileSaver& saver : {test::kFileSavers[0], test::kFileSavers[1]}) {
+    for (const FileSaver& saver : test::kFileSavers) {
         TemporaryDirectory dir;
         const auto path = dir.Path() / saver.fileName;
         const std::u16string pathText = dir.Text(saver.fileName);

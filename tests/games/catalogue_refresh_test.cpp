@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "games/game_details.h"
 #include "platform/unicode.h"
+#include "support/failing_calls.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -292,6 +294,33 @@ TEST(RefreshCatalogue, EntriesKeepTheOrderOfTheExecutablesAndTheirFolders) {
     EXPECT_EQ(result.catalogue[0].shortName, u"dkong");
     EXPECT_EQ(result.catalogue[1].shortName, u"galaxian");
     EXPECT_EQ(result.catalogue[2].shortName, u"pacman");
+}
+
+// A folder the system refuses to list (no permission, I/O error, too many
+// open files) holds no games, pictures or saved states; nothing fails.
+TEST(RefreshCatalogue, FoldersThatCannotBeListedGiveNothing) {
+    TemporaryDirectory dir;
+    MameFolder mame(dir, "mame");
+    mame.Write("roms/pacman.zip", "zip");
+    mame.Write("artwork/pacman.png", "png");
+    mame.Write("sta/pacman/1.sta", "state");
+    GameEntry entry;
+    entry.shortName = u"pacman";
+    entry.workingDirectory = mame.Directory();
+    for (const int error : {EACCES, EIO, EMFILE, ENOENT}) {
+        test::FailingCalls failing(test::FailingCall::kOpendir, error);
+        Refresher refresh;
+        const CatalogueRefresh result = refresh({mame.application});
+        EXPECT_TRUE(result.catalogue.empty()) << error;
+        EXPECT_TRUE(refresh.iconFiles.empty()) << error;
+        EXPECT_EQ(FindArtworkFile(entry, {}), u"") << error;
+        EXPECT_EQ(CountSavedStates(entry), 0) << error;
+    }
+    // The same folders listed normally.
+    Refresher refresh;
+    EXPECT_EQ(refresh({mame.application}).catalogue.size(), 1u);
+    EXPECT_NE(FindArtworkFile(entry, {}), u"");
+    EXPECT_EQ(CountSavedStates(entry), 1);
 }
 
 }  // namespace
