@@ -46,7 +46,12 @@ expect_bytes "$data/Apps.xml" "$apps_format" "$demo/mame"
 check "Drivers.lst holds MAME's whole list" grep -q $'^pong=Pong (Rev E) \\[TTL\\]\r$' "$data/Drivers.lst"
 
 step "Starting Tovrelo"
-"$data/tovrelo" >"$out/tovrelo.log" 2>&1 &
+# In a sanitizer build: the X keyboard library hands strndup buffers without
+# a terminating NUL, which strndup allows but strict string checks report,
+# and the libraries behind a real display keep some memory until exit.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0" \
+    LSAN_OPTIONS="suppressions=$here/leak_suppressions.txt" \
+    "$data/tovrelo" >"$out/tovrelo.log" 2>&1 &
 tovrelo_pid=$!
 trap 'kill "$tovrelo_pid" 2>/dev/null || true; end_games' EXIT
 main="$(wait_for_window '^Tovrelo$')"
