@@ -1,10 +1,11 @@
 #include "app/driver_descriptions.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/list_files.h"
+#include "platform/file_system.h"
 #include "platform/unicode.h"
-#include "text/text_file_writer.h"
 
 namespace tovrelo {
 
@@ -13,14 +14,15 @@ void LoadDriverDescriptions(std::u16string_view path, DriverDescriptions& descri
 }
 
 bool SaveDriverDescriptions(const DriverDescriptions& descriptions, std::u16string_view path) {
-    std::u16string text;
+    // Straight to UTF-8: a whole listing is never held as UTF-16 as well.
+    std::string bytes;
     for (const auto& [name, description] : descriptions) {
-        text += name;
-        text += u'=';
-        text += description;
-        text += u"\r\n";
+        bytes += platform::ToUtf8(name);
+        bytes += '=';
+        bytes += platform::ToUtf8(description);
+        bytes += "\r\n";
     }
-    return WriteTextFile(path, text, true);
+    return !path.empty() && platform::ReplaceFileContents(path, bytes);
 }
 
 bool SystemDriverSet::Contains(std::u16string_view path) const {

@@ -23,8 +23,12 @@ bool IsLineEndWhitespace(char16_t unit) {
            unit == u'\f';
 }
 
-// Calls visit with every non-empty, end-trimmed piece of the file; visit
-// returns false to stop. False when the file cannot be opened.
+bool IsReadableFilePath(std::u16string_view path) {
+    return path.size() > 3 && !IsDirectory(path) && FileExists(path);
+}
+
+}  // namespace
+
 bool ForEachLine(std::u16string_view path, bool lowerCase,
                  const std::function<bool(std::u16string&&)>& visit) {
     std::unique_ptr<FILE, decltype(&std::fclose)> file(
@@ -50,12 +54,6 @@ bool ForEachLine(std::u16string_view path, bool lowerCase,
     }
     return true;
 }
-
-bool IsReadableFilePath(std::u16string_view path) {
-    return path.size() > 3 && !IsDirectory(path) && FileExists(path);
-}
-
-}  // namespace
 
 void ReadLines(std::u16string_view path, TextList& list, bool dropDuplicates, bool lowerCase,
                int maximumCount) {

@@ -1,6 +1,7 @@
 #pragma once
 // Line-oriented UTF-8 files: reading lines and key-value pairs, writing lines.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,12 @@
 namespace tovrelo {
 
 using TextMap = std::unordered_map<std::u16string, std::u16string>;
+
+// Calls visit with every piece ReadLines would list, in order, without
+// keeping them; visit returns false to stop. False when the file cannot be
+// opened.
+bool ForEachLine(std::u16string_view path, bool lowerCase,
+                 const std::function<bool(std::u16string&&)>& visit);
 
 // Lines are read in pieces of at most 1023 bytes; a longer line arrives as
 // several items. Trailing white space is removed and empty lines skipped. A

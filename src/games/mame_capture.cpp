@@ -28,14 +28,13 @@ void CaptureDriverDescriptions(std::u16string_view executablePath,
                                DriverDescriptions& descriptions, const CaptureOptions& options) {
     CaptureMameOutput(executablePath, {u"-listfull"}, GetParentDirectory(executablePath, false),
                       captureFilePath, options);
-    TextList lines;
-    ReadLines(captureFilePath, lines, false, false, -1);
-    descriptions.reserve(descriptions.size() + lines.size());
-    for (const auto& line : lines) {
+    // Line by line: a listing is never held whole beside the descriptions.
+    ForEachLine(captureFilePath, false, [&](std::u16string&& line) {
         if (auto driver = ParseDriverListLine(line)) {
             descriptions.insert_or_assign(std::move(driver->first), std::move(driver->second));
         }
-    }
+        return true;
+    });
 }
 
 }  // namespace tovrelo
