@@ -1,5 +1,6 @@
 #include "app/leftover_saves.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -17,12 +18,9 @@ constexpr std::array<std::u16string_view, 4> kStagingPrefixes = {
     u".Tovrelo.ini.tmp-", u".Drivers.lst.tmp-", u".System.lst.tmp-", u".Apps.xml.saving-"};
 
 bool IsStagingName(std::u16string_view name) {
-    for (const auto prefix : kStagingPrefixes) {
-        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(kStagingPrefixes.begin(), kStagingPrefixes.end(), [&](auto prefix) {
+        return name.size() > prefix.size() && name.starts_with(prefix);
+    });
 }
 
 }  // namespace

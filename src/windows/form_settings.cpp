@@ -13,7 +13,6 @@
 #include <set>
 
 #include "app/driver_descriptions.h"
-#include "app/file_helpers.h"
 #include "app/mame_application.h"
 #include "games/application_registration.h"
 #include "games/mame_capture.h"
@@ -145,19 +144,17 @@ void FormSettings::UpdateRemoveButton() {
 
 void FormSettings::Add() {
     const std::u16string path = choosePath ? choosePath() : std::u16string();
-    if (path.empty() || !FileExists(path) ||
-        FindApplicationByPath(app.state.applications, path) >= 0) {
-        return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
     CaptureOptions options;
     options.poll = KeepPainting;
-    RegisterApplication(app.state, path, options);
+    const bool added = RegisterApplication(app.state, path, options);
     setEnabled(true);
     QApplication::restoreOverrideCursor();
-    RefreshList();
-    ++changeCount;
+    if (added) {
+        RefreshList();
+        ++changeCount;
+    }
 }
 
 void FormSettings::Remove() {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/unicode.h"
+#include "support/stub_mame.h"
+#include "support/temporary_directory.h"
 
 namespace tovrelo::scale {
 
@@ -52,11 +54,7 @@ void RunInChild(const std::function<void()>& work) {
 }
 
 fs::path InstallStubMame(const fs::path& folder, std::string_view name) {
-#ifdef TOVRELO_STUB_MAME_PATH
-    const fs::path stub = TOVRELO_STUB_MAME_PATH;
-#else
-    const fs::path stub;
-#endif
+    const fs::path stub = test::StubMameBinary();
     Require(!stub.empty() && fs::exists(stub), "the stub MAME was not built");
     fs::create_directories(folder);
     const fs::path executable = folder / name;
@@ -81,9 +79,9 @@ void WriteRandomBytes(const fs::path& path, std::uint64_t size, unsigned seed) {
 }
 
 void WriteFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    Require(out.good(), "cannot write " + path.string());
+    test::WriteBytes(path, bytes);
+    Require(fs::exists(path) && fs::file_size(path) == bytes.size(),
+            "cannot write " + path.string());
 }
 
 bool SameContents(const fs::path& a, const fs::path& b) {
