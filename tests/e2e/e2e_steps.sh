@@ -8,6 +8,10 @@ step() {
 
 fail() {
     echo "FAILED: $*" >&2
+    if [ -s "$out/tovrelo.log" ]; then
+        echo "--- what Tovrelo printed" >&2
+        tail -n 40 "$out/tovrelo.log" >&2
+    fi
     screenshot failure || true
     exit 1
 }
@@ -60,9 +64,19 @@ window_gone() {
     [ -z "$(visible_window "$1")" ]
 }
 
+# With a process id, a process that ends before its window shows fails the
+# test at once.
 wait_for_window() {
-    wait_until "a window named $1" window_shown "$1" >&2
-    visible_window "$1"
+    local name="$1" pid="${2:-}"
+    wait_until "a window named $name" window_shown_by "$name" "$pid" >&2
+    visible_window "$name"
+}
+
+window_shown_by() {
+    if [ -n "$2" ] && ! kill -0 "$2" 2>/dev/null; then
+        fail "the process that was to show a window named $1 ended"
+    fi
+    window_shown "$1"
 }
 
 wait_for_no_window() {

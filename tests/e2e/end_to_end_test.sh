@@ -17,7 +17,9 @@ if [ "${1:-}" != --inside ]; then
             exit 77
         fi
     done
-    exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" \
+    # Without -noreset the server resets whenever its last client leaves, and
+    # a program connecting at that moment is refused.
+    exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp -noreset" \
         bash "$here/end_to_end_test.sh" --inside "$@"
 fi
 shift
@@ -40,7 +42,8 @@ export HOME="$out/home"
 printf 'video soft\nsound none\nskip_gameinfo 1\n' >"$HOME/.mame/mame.ini"
 
 step "Preparing the demo installation"
-prepare_demo "$demo" "$data" "$register" >"$out/prepare.log" 2>&1
+# MAME takes the pictures without video; it needs no display for that.
+(unset DISPLAY && prepare_demo "$demo" "$data" "$register") >"$out/prepare.log" 2>&1
 apps_format='<?xml version="1.0" encoding="UTF-8"?>\r\n<apps>\r\n<head>\r\n<title>Applications</title>\r\n</head>\r\n<body>\r\n<app FullPath="%s"/>\r\n</body>\r\n</apps>\r\n'
 expect_bytes "$data/Apps.xml" "$apps_format" "$demo/mame"
 check "Drivers.lst holds MAME's whole list" grep -q $'^pong=Pong (Rev E) \\[TTL\\]\r$' "$data/Drivers.lst"
@@ -54,7 +57,7 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0" \
     "$data/tovrelo" >"$out/tovrelo.log" 2>&1 &
 tovrelo_pid=$!
 trap 'kill "$tovrelo_pid" 2>/dev/null || true; end_games' EXIT
-main="$(wait_for_window '^Tovrelo$')"
+main="$(wait_for_window '^Tovrelo$' "$tovrelo_pid")"
 xdotool windowfocus "$main"
 sleep 1
 screenshot 01-catalogue
