@@ -7,9 +7,13 @@
 
 namespace tovrelo {
 
+bool CanRegisterApplication(const ApplicationState& state, const std::u16string& path) {
+    return !path.empty() && FileExists(path) && FindApplicationByPath(state.applications, path) < 0;
+}
+
 bool RegisterApplication(ApplicationState& state, const std::u16string& path,
                          const CaptureOptions& options) {
-    if (path.empty() || !FileExists(path) || FindApplicationByPath(state.applications, path) >= 0) {
+    if (!CanRegisterApplication(state, path)) {
         return false;
     }
     CaptureDriverDescriptions(path, state.captureFilePath, state.driverDescriptions, options);

@@ -9,10 +9,14 @@
 
 namespace tovrelo {
 
+// False for an empty or missing path and a path already registered
+// (compared ignoring the case of A-Z).
+bool CanRegisterApplication(const ApplicationState& state, const std::u16string& path);
+
 // Captures the driver descriptions of the executable at `path` into the
 // state's descriptions, reads its version and appends it to the registry.
-// Refuses (returns false, changes nothing) an empty or missing path and a path
-// already registered (compared ignoring the case of A-Z). Saves nothing.
+// Refuses (returns false, changes nothing) what CanRegisterApplication
+// refuses. Saves nothing.
 bool RegisterApplication(ApplicationState& state, const std::u16string& path,
                          const CaptureOptions& options = {});
 

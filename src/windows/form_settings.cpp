@@ -144,6 +144,10 @@ void FormSettings::UpdateRemoveButton() {
 
 void FormSettings::Add() {
     const std::u16string path = choosePath ? choosePath() : std::u16string();
+    // A cancelled or refused choice leaves the window as it is, focus included.
+    if (!CanRegisterApplication(app.state, path)) {
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
     CaptureOptions options;
