@@ -8,6 +8,7 @@
 
 #include "app/file_helpers.h"
 #include "platform/file_system.h"
+#include "platform/regular_files.h"
 #include "platform/unicode.h"
 #include "text/text_file_writer.h"
 #include "text/text_functions.h"
@@ -31,8 +32,8 @@ bool IsReadableFilePath(std::u16string_view path) {
 
 bool ForEachLine(std::u16string_view path, bool lowerCase,
                  const std::function<bool(std::u16string&&)>& visit) {
-    std::unique_ptr<FILE, decltype(&std::fclose)> file(
-        std::fopen(platform::NativePath(path).c_str(), "r"), std::fclose);
+    std::unique_ptr<FILE, decltype(&std::fclose)> file(platform::OpenRegularFileStream(path),
+                                                       std::fclose);
     if (!file) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/unicode.h"
 #include "text/text_functions.h"
@@ -125,6 +126,9 @@ bool WriteProfileString(std::u16string_view path, std::u16string_view section,
     if (path.empty()) {
         return false;
     }
+    // Held from the read to the replace: another instance writing its own key
+    // meanwhile would otherwise be undone by this one's older copy.
+    const platform::FileLock lock(platform::LockPathFor(path));
     const auto bytes = platform::ReadFileBytes(path);
     if (!bytes && platform::PathExists(path)) {
         return false;  // an unreadable file is not ours to overwrite

@@ -1,13 +1,13 @@
 #include "controls/drawing_helpers.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "controls/mul_div.h"
+#include "platform/regular_files.h"
 
 namespace tovrelo {
 namespace {
@@ -38,17 +38,35 @@ QString ExtensionOf(const QString& path) {
     return dot < 0 ? QString() : path.mid(dot + 1);
 }
 
+// Opened by the core, which takes nothing but a regular file: a named pipe
+// with a picture's name would keep the reader waiting for good.
+bool OpenPicture(const QString& path, QFile& file) {
+    const int fd = platform::OpenRegularFileForReading(path.toStdU16String());
+    if (fd < 0) {
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        platform::CloseFile(fd);
+        return false;
+    }
+    return true;
+}
+
 // Like the image class it stands for, the reader goes by the file's content,
 // so a mislabelled file is still read.
 QImage LoadPng(const QString& path) {
-    QImageReader reader(path);
+    QFile file;
+    if (!OpenPicture(path, file)) {
+        return {};
+    }
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     return reader.read();
 }
 
 QImage LoadByContent(const QString& path) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!OpenPicture(path, file)) {
         return {};
     }
     const qint64 size = file.size();

@@ -4,6 +4,7 @@
 #include "app/list_files.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "platform/regular_files.h"
 
 namespace tovrelo {
 
@@ -19,7 +20,7 @@ void CaptureMameOutput(std::u16string_view executablePath,
         commandLine, workingDirectory, captureFilePath, options.timeLimit, options.poll);
     if (outcome == platform::ProcessOutcome::kKilled) {
         // Half a listing would pass for a whole one.
-        platform::CreateOrTruncateFile(captureFilePath, true);
+        platform::CreateFreshEmptyFile(captureFilePath);
     }
 }
 

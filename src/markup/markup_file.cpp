@@ -16,6 +16,7 @@
 #include "markup/text_converter.h"
 #include "markup/utf8_codec.h"
 #include "platform/file_system.h"
+#include "platform/regular_files.h"
 
 namespace tovrelo {
 namespace {
@@ -102,7 +103,7 @@ bool FindFileSize(MarkupFile& file) {
 
 bool OpenForReading(MarkupFile& file, std::u16string_view path) {
     errno = 0;
-    file.handle = std::fopen(platform::NativePath(path).c_str(), "rb");
+    file.handle = platform::OpenRegularFileStream(path);
     if (file.handle == nullptr || !FindFileSize(file)) {
         ReportFileError(file);
         return false;
@@ -142,7 +143,7 @@ bool OpenForReading(MarkupFile& file, std::u16string_view path) {
 
 bool OpenForWriting(MarkupFile& file, std::u16string_view path) {
     errno = 0;
-    file.handle = std::fopen(platform::NativePath(path).c_str(), "wb");
+    file.handle = platform::OpenRegularFileStreamForWriting(path);
     if (file.handle == nullptr) {
         ReportFileError(file);
         return false;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/regular_files.h"
 #include "platform/system_calls.h"
 #include "platform/unicode.h"
 #include "platform/unique_names.h"
@@ -36,16 +37,40 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// A link is replaced through to the file it names, so the link stays.
-std::string ResolveLink(const std::string& path) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        std::unique_ptr<char, decltype(&free)> resolved(realpath(path.c_str(), nullptr), free);
-        if (resolved) {
-            return resolved.get();
+constexpr int kMaximumLinkHops = 40;
+
+// A link is written through to the file it names, so the link stays; a
+// dangling link names the file to create. Nothing when the links loop.
+std::optional<std::string> ResolveLink(std::string path) {
+    for (int hop = 0; hop < kMaximumLinkHops; ++hop) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return path;
         }
+        char buffer[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), buffer, sizeof buffer);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof buffer) {
+            return path;
+        }
+        std::string target(buffer, static_cast<size_t>(n));
+        const size_t slash = path.rfind('/');
+        if (target.front() != '/' && slash != std::string::npos) {
+            target.insert(0, path, 0, slash + 1);
+        }
+        path = std::move(target);
     }
-    return path;
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+// The file may be replaced only where a plain write would be allowed: a
+// regular file this user may write to.
+bool MayReplace(const std::string& path, const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 std::string TemporaryPathBeside(const std::string& path) {
@@ -76,7 +101,7 @@ bool PathExists(std::u16string_view path) {
 }
 
 std::optional<std::string> ReadFileBytes(std::u16string_view path) {
-    const int fd = Calls().open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC, 0);
+    const int fd = OpenRegularFileForReading(path);
     if (fd < 0) {
         return std::nullopt;
     }
@@ -107,20 +132,27 @@ bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
         errno = ENOENT;
         return false;
     }
-    const std::string target = ResolveLink(NativePath(path));
-    mode_t mode = 0666;
-    struct stat info {};
-    if (stat(target.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) {
-            errno = EISDIR;
-            return false;
-        }
-        mode = info.st_mode & 07777;
+    const auto resolved = ResolveLink(NativePath(path));
+    if (!resolved) {
+        return false;
     }
+    const std::string& target = *resolved;
+    struct stat info {};
+    const bool exists = lstat(target.c_str(), &info) == 0;
+    if (exists && !MayReplace(target, info)) {
+        return false;
+    }
+    const mode_t mode = exists ? info.st_mode & 07777 : 0666;
     const std::string temporary = TemporaryPathBeside(target);
     const int fd = Calls().open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
         return false;
+    }
+    if (exists) {
+        // As the owner's own file would stay after a plain write; only a
+        // privileged process may give it away, and the mode follows the owner.
+        [[maybe_unused]] const int owned = fchown(fd, info.st_uid, info.st_gid);
+        [[maybe_unused]] const int moded = fchmod(fd, mode);
     }
     bool ok = WriteAll(fd, bytes) && Calls().fsync(fd) == 0;
     int saved = errno;

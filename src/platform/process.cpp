@@ -14,6 +14,7 @@
 #include <cerrno>
 
 #include "platform/file_system.h"
+#include "platform/regular_files.h"
 
 extern char** environ;
 
@@ -295,8 +296,7 @@ ProcessOutcome RunWithOutputToFile(const ArgumentVector& arguments,
                                    std::u16string_view outputFilePath, milliseconds timeLimit,
                                    const std::function<void()>& poll) {
     const auto deadline = Clock::now() + timeLimit;
-    Descriptor output(open(NativePath(outputFilePath).c_str(),
-                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+    Descriptor output(CreateFreshFile(outputFilePath));
     if (!output.IsOpen()) {
         return ProcessOutcome::kNotStarted;
     }

@@ -27,8 +27,9 @@ enum class ProcessOutcome {
     kKilled,      // still running at the time limit, so killed and reaped
 };
 
-// The output file is created or emptied before the start, even when the
-// start then fails, so it never holds an earlier run's output. Waits for the
+// The output file is made anew before the start (see CreateFreshFile), even
+// when the start then fails, so it never holds an earlier run's output and
+// the output never goes through a link to another file. Waits for the
 // child's end, calling poll about every 20 ms while it runs; at the time
 // limit the child and everything it started in its process group is killed.
 ProcessOutcome RunWithOutputToFile(const ArgumentVector& arguments,

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/file_system.h"
+#include "platform/regular_files.h"
 #include "platform/system_calls.h"
 
 namespace tovrelo::platform {
@@ -18,17 +18,12 @@ RandomAccessFile::~RandomAccessFile() {
 
 bool RandomAccessFile::Open(std::u16string_view path) {
     Close();
-    if (path.empty()) {
-        return false;
-    }
-    // Non-blocking so that opening a FIFO by mistake returns at once.
-    const int fd =
-        Calls().open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+    const int fd = OpenRegularFileForReading(path);
     if (fd < 0) {
         return false;
     }
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+    if (fstat(fd, &info) != 0 || info.st_size < 0) {
         Calls().close(fd);
         return false;
     }
