@@ -2,6 +2,7 @@
 // the program closing together do, leave one of their two whole contents;
 // a reader meanwhile sees only whole contents too. Each save is complete in
 // itself, so this holds for every interleaving and the outcome never varies.
+// Two instances changing different keys of Tovrelo.ini keep both changes.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings_store.h"
 #include "file_savers.h"
+#include "platform/file_lock.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -32,6 +35,11 @@ constexpr int kSavesEach = 40;
         saver.save(path, version, kEntries);
     }
     _exit(0);
+}
+
+std::u16string KeyName(int instance, int index) {
+    const std::string name = "Instance" + std::to_string(instance) + "Key" + std::to_string(index);
+    return std::u16string(name.begin(), name.end());
 }
 
 bool Exited(pid_t child) {
@@ -76,6 +84,58 @@ TEST(ConcurrentSave, TwoProcessesLeaveOneWholeFile) {
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
             << saver.fileName << ": a temporary file was left";
     }
+}
+
+// Each instance changes only its own keys; with the file read, changed and
+// replaced under the shared lock, neither writes back a copy that misses the
+// other's latest key.
+TEST(ConcurrentSave, TwoProcessesWritingDifferentKeysKeepThemAll) {
+    constexpr int kKeysEach = 300;
+    TemporaryDirectory dir;
+    const std::u16string pathText = dir.Text("Tovrelo.ini");
+    pid_t children[2] = {};
+    for (int instance = 0; instance < 2; ++instance) {
+        children[instance] = fork();
+        ASSERT_GE(children[instance], 0);
+        if (children[instance] == 0) {
+            alarm(120);
+            SettingsStore store;
+            store.settingsFilePath = pathText;
+            for (int i = 0; i < kKeysEach; ++i) {
+                store.WriteInt(u"Keys", KeyName(instance, i), i);
+            }
+            _exit(0);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    SettingsStore store;
+    store.settingsFilePath = pathText;
+    int kept = 0;
+    for (int instance = 0; instance < 2; ++instance) {
+        for (int i = 0; i < kKeysEach; ++i) {
+            kept += store.ReadInt(u"Keys", KeyName(instance, i), -1) == i ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(kept, 2 * kKeysEach);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
+        << "a temporary or lock file was left";
+}
+
+// An instance that holds the lock and hangs delays a write, but does not
+// cost it.
+TEST(ConcurrentSave, AWriterDoesNotWaitForeverForAHungInstance) {
+    TemporaryDirectory dir;
+    const std::u16string pathText = dir.Text("Tovrelo.ini");
+    const platform::FileLock hung(platform::LockPathFor(pathText));
+    ASSERT_TRUE(hung.Held());
+    SettingsStore store;
+    store.settingsFilePath = pathText;
+    store.WriteInt(u"Keys", u"Written", 7);
+    EXPECT_EQ(store.ReadInt(u"Keys", u"Written", -1), 7);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ TEST(RemoveLeftoverSaves, RemovesOnlyStagingFilesOfEndedProcesses) {
         ".Tovrelo.ini.tmp-x" + ended + "-0",
         ".Tovrelo.ini.tmp-" + ended + "-0.bak",
         "Tovrelo.ini.tmp-" + ended + "-0",
+        ".Tovrelo.ini.lock",  // another instance may hold it
     };
     for (const auto& name : removed) {
         WriteBytes(dir.Path() / name, "half");
