@@ -22,4 +22,8 @@ std::u16string FromNativeBytes(std::string_view bytes);
 // again; any other lone surrogate, which no name on disk gives, becomes U+FFFD.
 std::string ToNativeBytes(std::u16string_view text);
 
+// True when the text holds a surrogate that is not part of a pair: such text
+// came from a name that is not UTF-8 and has no form in a UTF-8 document.
+bool HasLoneSurrogate(std::u16string_view text);
+
 }  // namespace tovrelo::platform

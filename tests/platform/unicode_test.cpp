@@ -100,5 +100,14 @@ TEST(NativeBytes, SurrogatesNoNameGivesBecomeReplacementCharacters) {
     EXPECT_EQ(ToNativeBytes(u"\xD83D\xDE00"), "\xF0\x9F\x98\x80");  // a pair stays a pair
 }
 
+TEST(NativeBytes, OnlyUnpairedSurrogatesAreLone) {
+    EXPECT_FALSE(HasLoneSurrogate(u""));
+    EXPECT_FALSE(HasLoneSurrogate(u"caf\u00E9 \U0001F600"));
+    EXPECT_TRUE(HasLoneSurrogate(FromNativeBytes("caf\xE9")));
+    EXPECT_TRUE(HasLoneSurrogate(u"\xD800"));
+    EXPECT_TRUE(HasLoneSurrogate(u"x\xDC00y"));
+    EXPECT_TRUE(HasLoneSurrogate(u"\xDE00\xD83D"));  // the wrong way round
+}
+
 }  // namespace
 }  // namespace tovrelo::platform
