@@ -1,13 +1,13 @@
 #include "controls/drawing_helpers.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QImageReader>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "controls/mul_div.h"
+#include "platform/random_access_file.h"
 
 namespace tovrelo {
 namespace {
@@ -16,7 +16,7 @@ constexpr int kReferenceDpi = 96;
 
 // Larger files are refused before reading: Qt would refuse to decode a
 // picture of that size anyway, and reading it whole could exhaust memory.
-constexpr qint64 kMaxPictureFileBytes = qint64{256} * 1024 * 1024;
+constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{256} * 1024 * 1024;
 
 int TruncateToInt(double value) {
     if (std::isnan(value)) {
@@ -38,25 +38,25 @@ QString ExtensionOf(const QString& path) {
     return dot < 0 ? QString() : path.mid(dot + 1);
 }
 
-// Like the image class it stands for, the reader goes by the file's content,
-// so a mislabelled file is still read.
-QImage LoadPng(const QString& path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
+// The bytes are read by the core, which names every file on disk: a name that
+// is not UTF-8 has no QString that Qt would turn back into it.
+QByteArray ReadPictureBytes(const std::u16string& path) {
+    platform::RandomAccessFile file;
+    if (!file.Open(path) || file.Size() == 0 || file.Size() > kMaxPictureFileBytes) {
+        return {};
+    }
+    QByteArray bytes(static_cast<qsizetype>(file.Size()), Qt::Uninitialized);
+    return file.ReadAt(0, bytes.data(), static_cast<std::size_t>(bytes.size())) ? bytes
+                                                                                : QByteArray();
 }
 
-QImage LoadByContent(const QString& path) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const qint64 size = file.size();
-    if (size <= 0 || size > kMaxPictureFileBytes) {
-        return {};
-    }
-    const QByteArray bytes = file.read(size);
-    return QImage::fromData(bytes);
+// Like the image class it stands for, the reader goes by the file's content,
+// so a mislabelled file is still read.
+QImage LoadPng(QByteArray bytes) {
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
 }
 
 }  // namespace
@@ -73,17 +73,18 @@ int PointsToPixels(int points, int dpi) {
 }
 
 QImage LoadImageFile(const QString& path) {
-    if (path.isEmpty()) {
-        return {};
-    }
-    if (ExtensionOf(path).compare(u"png", Qt::CaseInsensitive) == 0) {
-        return LoadPng(path);
-    }
-    return LoadByContent(path);
+    return LoadImageFile(path.toStdU16String());
 }
 
 QImage LoadImageFile(const std::u16string& path) {
-    return LoadImageFile(QString::fromStdU16String(path));
+    const QByteArray bytes = path.empty() ? QByteArray() : ReadPictureBytes(path);
+    if (bytes.isEmpty()) {
+        return {};
+    }
+    if (ExtensionOf(QString::fromStdU16String(path)).compare(u"png", Qt::CaseInsensitive) == 0) {
+        return LoadPng(bytes);
+    }
+    return QImage::fromData(bytes);
 }
 
 QImage StretchBitmap(const QImage& image, int width, int height) {
