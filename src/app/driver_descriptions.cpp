@@ -52,7 +52,7 @@ void SystemDriverSet::Clear() {
 
 void SystemDriverSet::Load(std::u16string_view path) {
     TextList lines;
-    ReadLines(path, lines, true, false, -1);
+    ReadLines(path, lines, true, false, -1, LineText::kPaths);
     Clear();
     for (auto& line : lines) {
         Add(line);
@@ -60,7 +60,7 @@ void SystemDriverSet::Load(std::u16string_view path) {
 }
 
 bool SystemDriverSet::Save(std::u16string_view path) const {
-    return WriteLines(items_, path);
+    return WriteLines(items_, path, LineText::kPaths);
 }
 
 }  // namespace tovrelo

@@ -1,6 +1,7 @@
 #pragma once
 // Drivers.lst: driver short name to description, one "name=description" line
-// each. System.lst: the ROM files flagged as system drivers, one path a line.
+// each. System.lst: the ROM files flagged as system drivers, one path a line,
+// written with the bytes of the path (UTF-8 unless the name on disk is not).
 
 #include <string>
 #include <string_view>

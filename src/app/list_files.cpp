@@ -28,10 +28,19 @@ bool IsReadableFilePath(std::u16string_view path) {
     return path.size() > 3 && !IsDirectory(path) && FileExists(path);
 }
 
+std::u16string Decode(std::string_view bytes, LineText lineText) {
+    return lineText == LineText::kPaths ? platform::FromNativeBytes(bytes)
+                                        : platform::FromUtf8(bytes);
+}
+
+std::string Encode(std::u16string_view text, LineText lineText) {
+    return lineText == LineText::kPaths ? platform::ToNativeBytes(text) : platform::ToUtf8(text);
+}
+
 }  // namespace
 
 bool ForEachLine(std::u16string_view path, bool lowerCase,
-                 const std::function<bool(std::u16string&&)>& visit) {
+                 const std::function<bool(std::u16string&&)>& visit, LineText lineText) {
     std::unique_ptr<FILE, decltype(&std::fclose)> file(platform::OpenRegularFileStream(path),
                                                        std::fclose);
     if (!file) {
@@ -39,7 +48,7 @@ bool ForEachLine(std::u16string_view path, bool lowerCase,
     }
     char buffer[kLineBufferSize];
     while (std::fgets(buffer, sizeof buffer, file.get()) != nullptr) {
-        std::u16string line = platform::FromUtf8(std::string_view(buffer, std::strlen(buffer)));
+        std::u16string line = Decode(std::string_view(buffer, std::strlen(buffer)), lineText);
         while (!line.empty() && IsLineEndWhitespace(line.back())) {
             line.pop_back();
         }
@@ -57,26 +66,29 @@ bool ForEachLine(std::u16string_view path, bool lowerCase,
 }
 
 void ReadLines(std::u16string_view path, TextList& list, bool dropDuplicates, bool lowerCase,
-               int maximumCount) {
+               int maximumCount, LineText lineText) {
     if (!IsReadableFilePath(path)) {
         return;
     }
     list.clear();
     std::unordered_set<std::u16string> seen;
-    ForEachLine(path, lowerCase, [&](std::u16string&& line) {
-        if (dropDuplicates && !seen.insert(line).second) {
-            return true;
-        }
-        list.push_back(std::move(line));
-        return maximumCount < 0 || list.size() < static_cast<std::size_t>(maximumCount);
-    });
+    ForEachLine(
+        path, lowerCase,
+        [&](std::u16string&& line) {
+            if (dropDuplicates && !seen.insert(line).second) {
+                return true;
+            }
+            list.push_back(std::move(line));
+            return maximumCount < 0 || list.size() < static_cast<std::size_t>(maximumCount);
+        },
+        lineText);
 }
 
-bool WriteLines(const TextList& list, std::u16string_view path) {
+bool WriteLines(const TextList& list, std::u16string_view path, LineText lineText) {
     std::string bytes;
     for (const auto& item : list) {
         if (!item.empty()) {
-            bytes += platform::ToUtf8(item);
+            bytes += Encode(item, lineText);
             bytes += "\r\n";
         }
     }

@@ -13,20 +13,26 @@ namespace tovrelo {
 
 using TextMap = std::unordered_map<std::u16string, std::u16string>;
 
+// How the bytes of a line become text: as UTF-8, or, in files that hold paths,
+// as a file name's bytes, so that a path that is not UTF-8 comes back whole.
+enum class LineText { kUtf8, kPaths };
+
 // Calls visit with every piece ReadLines would list, in order, without
 // keeping them; visit returns false to stop. False when the file cannot be
 // opened.
 bool ForEachLine(std::u16string_view path, bool lowerCase,
-                 const std::function<bool(std::u16string&&)>& visit);
+                 const std::function<bool(std::u16string&&)>& visit,
+                 LineText lineText = LineText::kUtf8);
 
 // Lines are read in pieces of at most 1023 bytes; a longer line arrives as
 // several items. Trailing white space is removed and empty lines skipped. A
 // path that names no readable file leaves the list as it was.
 void ReadLines(std::u16string_view path, TextList& list, bool dropDuplicates, bool lowerCase,
-               int maximumCount);
+               int maximumCount, LineText lineText = LineText::kUtf8);
 
 // Writes every non-empty item followed by CR LF, replacing the file atomically.
-bool WriteLines(const TextList& list, std::u16string_view path);
+bool WriteLines(const TextList& list, std::u16string_view path,
+                LineText lineText = LineText::kUtf8);
 
 // Adds each "key<separator>value" line to the map; a TAB splits before the
 // separator does. The map is not emptied first.

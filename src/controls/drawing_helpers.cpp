@@ -1,13 +1,13 @@
 #include "controls/drawing_helpers.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImageReader>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "controls/mul_div.h"
-#include "platform/regular_files.h"
+#include "platform/random_access_file.h"
 
 namespace tovrelo {
 namespace {
@@ -16,7 +16,7 @@ constexpr int kReferenceDpi = 96;
 
 // Larger files are refused before reading: Qt would refuse to decode a
 // picture of that size anyway, and reading it whole could exhaust memory.
-constexpr qint64 kMaxPictureFileBytes = qint64{256} * 1024 * 1024;
+constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{256} * 1024 * 1024;
 
 int TruncateToInt(double value) {
     if (std::isnan(value)) {
@@ -38,43 +38,25 @@ QString ExtensionOf(const QString& path) {
     return dot < 0 ? QString() : path.mid(dot + 1);
 }
 
-// Opened by the core, which takes nothing but a regular file: a named pipe
-// with a picture's name would keep the reader waiting for good.
-bool OpenPicture(const QString& path, QFile& file) {
-    const int fd = platform::OpenRegularFileForReading(path.toStdU16String());
-    if (fd < 0) {
-        return false;
+// The bytes are read by the core, which names every file on disk: a name that
+// is not UTF-8 has no QString that Qt would turn back into it.
+QByteArray ReadPictureBytes(const std::u16string& path) {
+    platform::RandomAccessFile file;
+    if (!file.Open(path) || file.Size() == 0 || file.Size() > kMaxPictureFileBytes) {
+        return {};
     }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        platform::CloseFile(fd);
-        return false;
-    }
-    return true;
+    QByteArray bytes(static_cast<qsizetype>(file.Size()), Qt::Uninitialized);
+    return file.ReadAt(0, bytes.data(), static_cast<std::size_t>(bytes.size())) ? bytes
+                                                                                : QByteArray();
 }
 
 // Like the image class it stands for, the reader goes by the file's content,
 // so a mislabelled file is still read.
-QImage LoadPng(const QString& path) {
-    QFile file;
-    if (!OpenPicture(path, file)) {
-        return {};
-    }
-    QImageReader reader(&file);
+QImage LoadPng(QByteArray bytes) {
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     return reader.read();
-}
-
-QImage LoadByContent(const QString& path) {
-    QFile file;
-    if (!OpenPicture(path, file)) {
-        return {};
-    }
-    const qint64 size = file.size();
-    if (size <= 0 || size > kMaxPictureFileBytes) {
-        return {};
-    }
-    const QByteArray bytes = file.read(size);
-    return QImage::fromData(bytes);
 }
 
 }  // namespace
@@ -91,17 +73,18 @@ int PointsToPixels(int points, int dpi) {
 }
 
 QImage LoadImageFile(const QString& path) {
-    if (path.isEmpty()) {
-        return {};
-    }
-    if (ExtensionOf(path).compare(u"png", Qt::CaseInsensitive) == 0) {
-        return LoadPng(path);
-    }
-    return LoadByContent(path);
+    return LoadImageFile(path.toStdU16String());
 }
 
 QImage LoadImageFile(const std::u16string& path) {
-    return LoadImageFile(QString::fromStdU16String(path));
+    const QByteArray bytes = path.empty() ? QByteArray() : ReadPictureBytes(path);
+    if (bytes.isEmpty()) {
+        return {};
+    }
+    if (ExtensionOf(QString::fromStdU16String(path)).compare(u"png", Qt::CaseInsensitive) == 0) {
+        return LoadPng(bytes);
+    }
+    return QImage::fromData(bytes);
 }
 
 QImage StretchBitmap(const QImage& image, int width, int height) {

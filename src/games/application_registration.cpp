@@ -4,11 +4,15 @@
 
 #include "app/file_helpers.h"
 #include "app/mame_application.h"
+#include "platform/unicode.h"
 
 namespace tovrelo {
 
 bool CanRegisterApplication(const ApplicationState& state, const std::u16string& path) {
-    return !path.empty() && FileExists(path) && FindApplicationByPath(state.applications, path) < 0;
+    // Apps.xml is UTF-8 text: a path that is not could not be written back,
+    // and would name no file on the next start.
+    return !path.empty() && !platform::HasLoneSurrogate(path) && FileExists(path) &&
+           FindApplicationByPath(state.applications, path) < 0;
 }
 
 bool RegisterApplication(ApplicationState& state, const std::u16string& path,

@@ -9,8 +9,9 @@
 
 namespace tovrelo {
 
-// False for an empty or missing path and a path already registered
-// (compared ignoring the case of A-Z).
+// False for an empty or missing path, a path already registered (compared
+// ignoring the case of A-Z) and a path whose name is not UTF-8, which the
+// registry file cannot hold.
 bool CanRegisterApplication(const ApplicationState& state, const std::u16string& path);
 
 // Captures the driver descriptions of the executable at `path` into the

@@ -78,7 +78,9 @@ MameDirectories ReadMameDirectories(std::u16string_view executableDirectory,
         roms = {u"roms"};
     } else {
         TextList lines;
-        ReadLines(iniPath, lines, false, false, -1);
+        // MAME takes the values as bytes of paths, so one that is not UTF-8
+        // still names its folder.
+        ReadLines(iniPath, lines, false, false, -1, LineText::kPaths);
         artwork = ReadSettingDirectories(lines, u"artpath");
         roms = ReadSettingDirectories(lines, u"rompath");
     }

@@ -83,11 +83,11 @@ std::string TemporaryPathBeside(const std::string& path) {
 }  // namespace
 
 std::string NativePath(std::u16string_view path) {
-    return ToUtf8(path);
+    return ToNativeBytes(path);
 }
 
 std::u16string FromNativePath(std::string_view path) {
-    return FromUtf8(path);
+    return FromNativeBytes(path);
 }
 
 bool IsExistingDirectory(std::u16string_view path) {
@@ -230,7 +230,7 @@ std::optional<std::u16string> EnvironmentVariable(std::string_view name) {
     if (value == nullptr) {
         return std::nullopt;
     }
-    return FromUtf8(value);
+    return FromNativeBytes(value);
 }
 
 std::u16string ErrorMessage(int errorNumber) {

@@ -13,6 +13,8 @@ namespace tovrelo::platform {
 // The separator of path components on this system.
 inline constexpr char16_t kPathSeparator = u'/';
 
+// Without loss both ways, also for names that are not valid UTF-8 (see
+// FromNativeBytes).
 std::string NativePath(std::u16string_view path);
 std::u16string FromNativePath(std::string_view path);
 
@@ -51,7 +53,8 @@ bool ListDirectory(std::u16string_view directory,
 // Full path of the running executable, or "" when the system does not say.
 std::u16string ExecutablePath();
 
-// The value of an environment variable, or nothing when it is not set.
+// The value of an environment variable, or nothing when it is not set; its
+// bytes are taken as a path's.
 std::optional<std::u16string> EnvironmentVariable(std::string_view name);
 
 // The system's message for an error number, on one line.

@@ -55,6 +55,56 @@ size_t DecodeOne(std::string_view bytes, size_t i, char32_t& c) {
     return length;
 }
 
+// Decodes valid sequences and hands every byte that starts no valid sequence to
+// invalid, which appends what stands for it.
+template <typename Invalid>
+std::u16string Decode(std::string_view bytes, Invalid invalid) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        char32_t c;
+        const size_t length = DecodeOne(bytes, i, c);
+        if (length == 0) {
+            invalid(out, static_cast<unsigned char>(bytes[i]));
+            ++i;
+        } else {
+            AppendUtf16(out, c);
+            i += length;
+        }
+    }
+    return out;
+}
+
+constexpr char16_t kFirstEscape = 0xDC80;
+constexpr char16_t kLastEscape = 0xDCFF;
+
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
 }  // namespace
 
 std::string ToUtf8(std::u16string_view text) {
@@ -64,21 +114,46 @@ std::string ToUtf8(std::u16string_view text) {
 }
 
 std::u16string FromUtf8(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
-    size_t i = 0;
-    while (i < bytes.size()) {
-        char32_t c;
-        const size_t length = DecodeOne(bytes, i, c);
-        if (length == 0) {
-            AppendUtf16(out, kReplacement);
+    return Decode(bytes,
+                  [](std::u16string& out, unsigned char) { AppendUtf16(out, kReplacement); });
+}
+
+std::u16string FromNativeBytes(std::string_view bytes) {
+    // Bytes below 0x80 are always valid, so every escape lands in U+DC80-U+DCFF.
+    return Decode(bytes, [](std::u16string& out, unsigned char byte) {
+        out.push_back(static_cast<char16_t>(0xDC00 + byte));
+    });
+}
+
+std::string ToNativeBytes(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            const char32_t c = 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            AppendUtf8(out, c);
             ++i;
+        } else if (unit >= kFirstEscape && unit <= kLastEscape) {
+            out.push_back(static_cast<char>(unit - 0xDC00));
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+            AppendUtf8(out, kReplacement);
         } else {
-            AppendUtf16(out, c);
-            i += length;
+            AppendUtf8(out, unit);
         }
     }
     return out;
+}
+
+bool HasLoneSurrogate(std::u16string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            ++i;
+        } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace tovrelo::platform

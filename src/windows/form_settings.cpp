@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -127,7 +128,11 @@ std::u16string FormSettings::AskForPath() {
     const QString path = QFileDialog::getOpenFileName(
         parentWidget(), QStringLiteral("Add MAME program file path:"), QString(),
         QStringLiteral("MAME Applications (mame);;All files (*)"));
-    return path.toStdU16String();
+    // Through the bytes Qt names the file by, mapped as the core maps every
+    // name, so that the path is the one the core's own listing would give.
+    const QByteArray native = QFile::encodeName(path);
+    return platform::FromNativePath(
+        std::string_view(native.constData(), static_cast<std::size_t>(native.size())));
 }
 
 void FormSettings::RefreshList() {

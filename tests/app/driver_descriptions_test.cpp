@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/unicode.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -35,6 +36,30 @@ TEST(DriversList, EmptyMapWritesAnEmptyFileAndMissingFileLoadsNothing) {
     DriverDescriptions loaded = {{u"a", u"b"}};
     LoadDriverDescriptions(dir.Text("missing"), loaded);
     EXPECT_EQ(loaded.size(), 1u);
+}
+
+// A flag set on a ROM whose path is not UTF-8 must outlive the session: the
+// path is written with its own bytes and read back to the same text.
+TEST(SystemList, PathsThatAreNotUtf8RoundTripByteForByte) {
+    TemporaryDirectory dir;
+    const std::string bytes =
+        "/home/jos\xE9/roms/pacman.zip\r\n/roms/caf\xC3\xA9.zip\r\n/roms/\xC0\xAF\xFF.zip\r\n";
+    WriteBytes(dir.Path() / "System.lst", bytes);
+    SystemDriverSet set;
+    set.Load(dir.Text("System.lst"));
+    const std::vector<std::u16string> expected = {
+        platform::FromNativeBytes("/home/jos\xE9/roms/pacman.zip"), u"/roms/caf\u00E9.zip",
+        platform::FromNativeBytes("/roms/\xC0\xAF\xFF.zip")};
+    EXPECT_EQ(set.Items(), expected);
+    EXPECT_TRUE(set.Contains(expected[0]));
+    ASSERT_TRUE(set.Save(dir.Text("System2.lst")));
+    EXPECT_EQ(ReadBytes(dir.Path() / "System2.lst"), bytes);
+
+    // Descriptions are text, not names: their bad bytes still read as U+FFFD.
+    WriteBytes(dir.Path() / "Drivers.lst", "caf\xE9=Caf\xE9\r\n");
+    DriverDescriptions descriptions;
+    LoadDriverDescriptions(dir.Text("Drivers.lst"), descriptions);
+    EXPECT_EQ(descriptions, (DriverDescriptions{{u"caf\uFFFD", u"Caf\uFFFD"}}));
 }
 
 TEST(SystemList, DuplicatesLoadOnceAndSaveOnce) {

@@ -4,10 +4,12 @@
 
 #include <QImage>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "controls/mul_div.h"
+#include "platform/unicode.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -101,6 +103,22 @@ TEST_F(LoadImageFileTest, ReadsEveryArtworkFormatWhateverTheExtensionCase) {
             EXPECT_EQ(image.pixelColor(0, 0), QColor(250, 0, 0)) << file.name;
             EXPECT_EQ(image.pixelColor(3, 2), QColor(10, 200, 30)) << file.name;
         }
+    }
+}
+
+// Qt cannot name these files itself; the picture must still show, whether the
+// path comes as core text or passes through a QString on its way.
+TEST_F(LoadImageFileTest, ReadsPicturesWhoseNamesAreNotUtf8) {
+    const std::filesystem::path folder = directory.Path() / "jos\xE9";
+    std::filesystem::create_directory(folder);
+    for (const char* name : {"caf\xE9.png", "\xFF\xFE.bmp", "\xC0\xAF.jpg"}) {
+        Save("sample", name[std::strlen(name) - 1] == 'g' ? "PNG" : "BMP");
+        std::filesystem::rename(directory.Path() / "sample", folder / name);
+        const std::u16string path = platform::FromNativeBytes((folder / name).string());
+        const QImage image = LoadImageFile(path);
+        ASSERT_FALSE(image.isNull()) << name;
+        EXPECT_EQ(image.pixelColor(3, 2), QColor(10, 200, 30)) << name;
+        EXPECT_FALSE(LoadImageFile(QString::fromStdU16String(path)).isNull()) << name;
     }
 }
 

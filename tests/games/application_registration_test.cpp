@@ -58,5 +58,18 @@ TEST_F(RegisterApplicationTest, RefusesMissingEmptyAndAlreadyRegisteredPaths) {
     EXPECT_EQ(state.applications.size(), 1u);
 }
 
+// Apps.xml is UTF-8 and cannot keep such a path: it would come back as another
+// name on the next start. Refused before anything is run or changed.
+TEST_F(RegisterApplicationTest, RefusesAPathThatIsNotUtf8) {
+    const StubMame odd(installs, "caf\xE9");
+    odd.SetListFull("Name:             Description:\ngalaxian  \"Galaxian\"\n");
+    const std::u16string path = odd.ExecutableText();
+    ASSERT_TRUE(platform::HasLoneSurrogate(path));
+    EXPECT_FALSE(CanRegisterApplication(state, path));
+    EXPECT_FALSE(RegisterApplication(state, path));
+    EXPECT_TRUE(state.applications.empty());
+    EXPECT_EQ(state.driverDescriptions.count(u"galaxian"), 0u);
+}
+
 }  // namespace
 }  // namespace tovrelo

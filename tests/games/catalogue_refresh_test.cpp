@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "games/game_details.h"
+#include "platform/file_system.h"
 #include "platform/unicode.h"
 #include "support/failing_calls.h"
 #include "support/temporary_directory.h"
@@ -30,12 +31,12 @@ struct MameFolder {
         fs::create_directories(folder);
         application.productName = u"MAME";
         application.productVersion = version;
-        application.fullPath = platform::FromUtf8((folder / "mame").string());
+        application.fullPath = platform::FromNativeBytes((folder / "mame").string());
         application.versionNumber = 251;
     }
-    std::u16string Directory() const { return platform::FromUtf8(folder.string()); }
+    std::u16string Directory() const { return platform::FromNativeBytes(folder.string()); }
     std::u16string Path(const std::string& relative) const {
-        return platform::FromUtf8((folder / relative).string());
+        return platform::FromNativeBytes((folder / relative).string());
     }
     void Write(const std::string& relative, std::string_view bytes = "") const {
         fs::create_directories((folder / relative).parent_path());
@@ -266,6 +267,43 @@ TEST(RefreshCatalogue, NamesWithShellCharactersAreTakenAsTheyAre) {
     EXPECT_EQ(result.catalogue[0].iconPath, mame.Path("artwork/" + odd + ".ico"));
     EXPECT_EQ(result.catalogue[0].workingDirectory, mame.Directory());
     EXPECT_FALSE(fs::exists(mame.folder / "roms" / "x"));
+}
+
+// Folders named in mame.ini, the executable's own folder and the zips may have
+// names that are not UTF-8; each is still found, sized, flagged and iconed.
+TEST(RefreshCatalogue, NamesThatAreNotUtf8AreFoundWithTheirFiles) {
+    TemporaryDirectory dir;
+    MameFolder mame(dir, "caf\xE9 mame");
+    const fs::path elsewhere = dir.Path() / "r\xF6ms";
+    mame.Write("mame.ini", "rompath roms;" + elsewhere.string() +
+                               "\r\nartpath \xE9"
+                               "art\r\n");
+    mame.Write("roms/pacman.zip", std::string(2048, 'z'));
+    mame.Write("roms/caf\xE9.zip", "z");
+    mame.Write(
+        "\xE9"
+        "art/pacman.ico");
+    fs::create_directories(elsewhere);
+    WriteBytes(elsewhere / "galaxian.zip", "zz");
+    Refresher refresh;
+    const std::u16string odd = platform::FromNativeBytes("caf\xE9");
+    refresh.drivers[odd] = u"Odd One";
+    refresh.systemDrivers.Add(platform::FromNativeBytes((elsewhere / "galaxian.zip").string()));
+    const CatalogueRefresh result = refresh({mame.application});
+    ASSERT_EQ(ShortNames(result), (std::vector<std::u16string>{odd, u"galaxian", u"pacman"}));
+    for (const auto& entry : result.catalogue) {
+        EXPECT_TRUE(fs::is_regular_file(platform::NativePath(entry.romPath)));
+        EXPECT_EQ(entry.workingDirectory, mame.Directory());
+        EXPECT_EQ(entry.isSystemDriver, entry.shortName == u"galaxian");
+        if (entry.shortName == u"pacman") {
+            EXPECT_EQ(entry.sizeText, u"2 KB");
+            EXPECT_EQ(platform::NativePath(entry.iconPath), (mame.folder /
+                                                             "\xE9"
+                                                             "art" /
+                                                             "pacman.ico")
+                                                                .string());
+        }
+    }
 }
 
 TEST(RefreshCatalogue, MissingFoldersAndExecutablesContributeNothing) {

@@ -10,6 +10,7 @@
 #include "markup/markup_document.h"
 #include "platform/file_system.h"
 #include "platform/unicode.h"
+#include "support/scoped_variable.h"
 #include "support/stub_mame.h"
 #include "support/temporary_directory.h"
 
@@ -25,8 +26,8 @@ GameEntry EntryIn(const fs::path& folder, std::u16string shortName) {
     GameEntry entry;
     entry.description = u"Some Game";
     entry.shortName = std::move(shortName);
-    entry.executablePath = platform::FromUtf8((folder / "mame").string());
-    entry.workingDirectory = platform::FromUtf8(folder.string());
+    entry.executablePath = platform::FromNativeBytes((folder / "mame").string());
+    entry.workingDirectory = platform::FromNativeBytes(folder.string());
     return entry;
 }
 
@@ -36,7 +37,7 @@ void Touch(const fs::path& path) {
 }
 
 std::u16string Text(const fs::path& path) {
-    return platform::FromUtf8(path.string());
+    return platform::FromNativeBytes(path.string());
 }
 
 TEST(GetArtworkDirectories, ComeFromArtpathOrTheDefault) {
@@ -120,6 +121,36 @@ TEST(FindArtworkFile, MatchesNameAndPictureExtensionIgnoringAsciiCaseOnly) {
     EXPECT_EQ(FindArtworkFile(EntryIn(dir.Path(), u"\u00E9t\u00E9"), {}), u"");
     EXPECT_EQ(FindArtworkFile(EntryIn(dir.Path(), u"\u00C9t\u00C9"), {}),
               Text(dir.Path() / "artwork" / "\xC3\x89T\xC3\x89.png"));
+}
+
+// The picture, the folders on its way and the artpath naming them may all be
+// other than UTF-8; the path found must name the file on disk.
+TEST(FindArtworkFile, NamesThatAreNotUtf8AreFound) {
+    TemporaryDirectory dir;
+    const fs::path mame = dir.Path() / "jos\xE9";
+    WriteBytes((fs::create_directories(mame), mame / "mame.ini"),
+               "artpath \xE9"
+               "art;$ART\r\n");
+    Touch(mame /
+          "\xE9"
+          "art" /
+          "caf\xE9.png");
+    const fs::path elsewhere = dir.Path() / "\xFF";
+    const test::ScopedVariable art("ART", elsewhere.string().c_str());
+    Touch(elsewhere / "pacman.jpg");
+    const std::u16string odd =
+        FindArtworkFile(EntryIn(mame, platform::FromNativeBytes("caf\xE9")), {});
+    EXPECT_EQ(platform::NativePath(odd), (mame /
+                                          "\xE9"
+                                          "art" /
+                                          "caf\xE9.png")
+                                             .string());
+    const std::u16string pacman = FindArtworkFile(EntryIn(mame, u"pacman"), {});
+    EXPECT_EQ(platform::NativePath(pacman), (elsewhere / "pacman.jpg").string());
+    EXPECT_TRUE(fs::is_regular_file(platform::NativePath(pacman)));
+
+    Touch(mame / "sta" / "caf\xE9" / "1.sta");
+    EXPECT_EQ(CountSavedStates(EntryIn(mame, platform::FromNativeBytes("caf\xE9"))), 1);
 }
 
 TEST(FindArtworkFile, NoArtpathMeansNoSearch) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/unicode.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_directory.h"
@@ -143,8 +145,12 @@ TEST(ReadMameDirectories, AMalformedIniLoadsWhatItCan) {
     const std::u16string exe = dir.Text().substr(0, dir.Text().size() - 1);
     MameDirectories found = ReadMameDirectories(exe, {});
     EXPECT_TRUE(found.artworkDirectories.empty());
+    // Bytes that are not UTF-8 are a folder name's, as MAME takes them.
     EXPECT_EQ(found.romDirectories,
-              (TextList{exe + u"/r\uFFFDms/", exe + u"/\uFFFD\uFFFD/", exe + u"/ok/"}));
+              (TextList{exe + platform::FromNativeBytes("/r\xE9ms/"),
+                        exe + platform::FromNativeBytes("/\xFF\xFE/"), exe + u"/ok/"}));
+    std::filesystem::create_directories(dir.Path() / "r\xE9ms");
+    EXPECT_TRUE(platform::IsExistingDirectory(found.romDirectories[0]));
 }
 
 TEST(ReadMameDirectories, TheDebianMameReadsEtcMameIni) {

@@ -98,6 +98,33 @@ TEST(RunWithOutputToFile, ArgumentsArriveUnchangedOneByOne) {
     EXPECT_FALSE(std::filesystem::exists(stub.Folder() / "pwned"));
 }
 
+// Names that are not UTF-8 reach the program byte for byte: its own path, its
+// working directory and its arguments.
+TEST(RunWithOutputToFile, NamesThatAreNotUtf8ArriveByteForByte) {
+    TemporaryDirectory dir;
+    const StubMame stub(dir, "caf\xE9/\xFF mame");
+    const auto workingDirectory = dir.Path() / "w\xF6rk";
+    std::filesystem::create_directories(workingDirectory);
+    const std::vector<std::string> arguments = {"caf\xE9", "\xC0\xAF", "\xED\xA0\x80 x"};
+    ArgumentVector command = {stub.ExecutableText()};
+    for (const auto& argument : arguments) {
+        command.push_back(FromNativeBytes(argument));
+    }
+    EXPECT_EQ(RunWithOutputToFile(command, FromNativeBytes(workingDirectory.string()),
+                                  FromNativeBytes((dir.Path() / "\xE9.tmp").string()), 10s),
+              ProcessOutcome::kExited);
+    ASSERT_EQ(stub.PlayLog().size(), 1u);
+    EXPECT_EQ(stub.PlayLog()[0], PlayLine(arguments, workingDirectory.string()));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "\xE9.tmp"));
+
+    ASSERT_TRUE(StartDetached(command, stub.DirectoryText()));
+    for (int i = 0; i < 500 && stub.PlayLog().size() < 2; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_EQ(stub.PlayLog().size(), 2u);
+    EXPECT_EQ(stub.PlayLog()[1], PlayLine(arguments, stub.Folder().string()));
+}
+
 TEST(RunWithOutputToFile, StdinIsEmptyAndNoDescriptorIsInherited) {
     TemporaryDirectory dir;
     WriteBytes(dir.Path() / "open", "x");

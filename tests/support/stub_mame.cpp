@@ -46,11 +46,11 @@ StubMame::StubMame(const TemporaryDirectory& directory, std::string_view folder)
 }
 
 std::u16string StubMame::ExecutableText() const {
-    return platform::FromUtf8(Executable().string());
+    return platform::FromNativeBytes(Executable().string());
 }
 
 std::u16string StubMame::DirectoryText() const {
-    return platform::FromUtf8(folder_.string());
+    return platform::FromNativeBytes(folder_.string());
 }
 
 void StubMame::Write(std::string_view relativePath, std::string_view bytes) const {

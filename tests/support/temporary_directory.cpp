@@ -32,11 +32,11 @@ TemporaryDirectory::~TemporaryDirectory() {
 }
 
 std::u16string TemporaryDirectory::Text() const {
-    return platform::FromUtf8(path_.string() + "/");
+    return platform::FromNativeBytes(path_.string() + "/");
 }
 
 std::u16string TemporaryDirectory::Text(std::string_view name) const {
-    return platform::FromUtf8((path_ / name).string());
+    return platform::FromNativeBytes((path_ / name).string());
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {
