@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "support/prerequisites.h"
+#include "support/scoped_locale.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -56,7 +60,7 @@ TEST(EnsureFileExists, CreatesOrEmptiesOnRequest) {
     EXPECT_FALSE(EnsureFileExists(dir.Text("missing/x"), false));
 }
 
-TEST(FormatSize, ChoosesTheUnitThenRounds) {
+void ExpectFormatSizeCases() {
     const std::tuple<double, bool, std::u16string> cases[] = {
         {0, false, u"0 Bytes"},
         {1, false, u"1 Byte"},
@@ -66,6 +70,7 @@ TEST(FormatSize, ChoosesTheUnitThenRounds) {
         {2097152, false, u"2 MB"},
         {1048575, false, u"1024 KB"},
         {1073741824, false, u"1 GB"},
+        {4404019, false, u"4.2 MB"},
         {5000000000000.0, false, u"4656.6 GB"},
         {1536, true, u"1.5 KB [1536 bytes]"},
         {1, true, u"1 Byte [1 bytes]"},
@@ -78,6 +83,22 @@ TEST(FormatSize, ChoosesTheUnitThenRounds) {
             EXPECT_EQ(FormatSize(size, exact).substr(0, expected.size()), expected);
         }
     }
+}
+
+TEST(FormatSize, ChoosesTheUnitThenRounds) {
+    ExpectFormatSizeCases();
+}
+
+// Users of German, French or Spanish systems run with a decimal comma.
+TEST(FormatSize, KeepsThePointUnderACommaLocale) {
+    test::ScopedLocale locale(test::kCommaLocale);
+    if (!locale.Active()) {
+        TOVRELO_MISSING_PREREQUISITE("the locale " << test::kCommaLocale << " is not generated");
+    }
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+    ASSERT_STREQ(printed, "1,5") << "the locale should show the fault";
+    ExpectFormatSizeCases();
 }
 
 }  // namespace
