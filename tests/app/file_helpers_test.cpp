@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
+#include "platform/unicode.h"
 #include "support/prerequisites.h"
+#include "support/scoped_current_directory.h"
 #include "support/scoped_locale.h"
 #include "support/temporary_directory.h"
 
@@ -22,6 +25,24 @@ TEST(FileExists, TrueForExistingFilesOnly) {
     EXPECT_FALSE(FileExists(dir.Text("missing")));
     EXPECT_FALSE(FileExists(u"/a"));  // three units or fewer never count
     EXPECT_FALSE(FileExists(u""));
+}
+
+// A bare drive root such as C:\ must never count as a file, so no path of
+// three units does, even one naming a file that exists.
+TEST(FileExists, ThreeUnitsOrFewerNeverCountEvenWhenTheFileExists) {
+    TemporaryDirectory dir;
+    std::filesystem::create_directories(dir.Path() / "d");
+    for (const char* name : {"a", "ab", "abc", "abcd", "d/e", "d/ef"}) {
+        WriteBytes(dir.Path() / name, "x");
+    }
+    test::ScopedCurrentDirectory current(dir.Path());
+    const std::pair<const char16_t*, bool> cases[] = {
+        {u"a", false},   {u"ab", false},  {u"abc", false},
+        {u"d/e", false}, {u"abcd", true}, {u"d/ef", true},
+    };
+    for (const auto& [path, exists] : cases) {
+        EXPECT_EQ(FileExists(path), exists) << platform::ToUtf8(path);
+    }
 }
 
 TEST(PathSplitting, NamesExtensionsAndParents) {

@@ -320,7 +320,7 @@ TEST(ReadApplicationVersion, VersionResourceOfAWindowsExecutable) {
     EXPECT_EQ(application.productVersion, u"");
     EXPECT_EQ(application.versionNumber, 0);
 #else
-    GTEST_SKIP() << "the PE fixtures were not made";
+    TOVRELO_MISSING_PREREQUISITE("the PE fixtures were not made");
 #endif
 }
 
@@ -387,7 +387,7 @@ TEST(ReadApplicationVersion, AWindowsExecutableIsNeverStarted) {
 
 TEST(ReadApplicationVersion, RealMame) {
     if (!std::filesystem::exists(kRealMame)) {
-        GTEST_SKIP() << kRealMame << " is not installed";
+        TOVRELO_MISSING_PREREQUISITE(kRealMame << " is not installed");
     }
     MameApplication application = Entry(FromUtf8(kRealMame));
     ReadApplicationVersion(application);

@@ -10,6 +10,7 @@
 #include "markup/markup_document.h"
 #include "platform/file_system.h"
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "support/scoped_variable.h"
 #include "support/stub_mame.h"
 #include "support/temporary_directory.h"
@@ -320,9 +321,11 @@ TEST_F(GameInformation, AMissingExecutableGivesNoTextAndRunsNothing) {
 TEST_F(GameInformation, APollCallbackLeavesTheTextAsItIs) {
     stub.SetListXml("pacman", kPacmanXml);
     const std::u16string plain = BuildGameInformation(Entry(u"pacman"), Registry(), capture);
+    stub.Set(test::StubSwitch::kLinger, "300");  // still running at the first polls
     int polls = 0;
     EXPECT_EQ(BuildGameInformation(Entry(u"pacman"), Registry(), capture, [&polls] { ++polls; }),
               plain);
+    EXPECT_GE(polls, 3);
 }
 
 TEST(GameInformationNames, NamesWithShellCharactersAreQueriedAsTheyAre) {
@@ -356,7 +359,7 @@ class RealMame : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!fs::exists("/usr/games/mame")) {
-            GTEST_SKIP() << "no /usr/games/mame on this machine";
+            TOVRELO_MISSING_PREREQUISITE("no /usr/games/mame on this machine");
         }
         MameApplication application;
         application.fullPath = u"/usr/games/mame";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_directory.h"
 
@@ -149,7 +150,7 @@ TEST(ReadMameDirectories, AMalformedIniLoadsWhatItCan) {
 
 TEST(ReadMameDirectories, TheDebianMameReadsEtcMameIni) {
     if (!std::filesystem::exists("/etc/mame/mame.ini")) {
-        GTEST_SKIP() << "no /etc/mame/mame.ini on this machine";
+        TOVRELO_MISSING_PREREQUISITE("no /etc/mame/mame.ini on this machine");
     }
     TemporaryDirectory home;  // without .mame, so that /etc/mame/mame.ini is the one read
     const std::string homeText = home.Path().string();
