@@ -58,5 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tovrelo::ReadMameDirectories(tovrelo::platform::FromUtf8(folderText), {});
     Check(directories.artworkDirectories);
     Check(directories.romDirectories);
+    Check({directories.stateDirectory, directories.snapshotDirectory});
     return 0;
 }

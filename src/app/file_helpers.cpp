@@ -1,6 +1,7 @@
 #include "app/file_helpers.h"
 
-#include <cstdio>
+#include <array>
+#include <charconv>
 
 #include "platform/file_system.h"
 #include "text/text_file_writer.h"
@@ -11,15 +12,14 @@ using platform::kPathSeparator;
 
 namespace {
 
-std::string FormatNumber(const char* format, double value) {
-    const int length = std::snprintf(nullptr, 0, format, value);
-    if (length <= 0) {
-        return {};
-    }
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, value);
-    text.pop_back();
-    return text;
+// The value with a fixed number of decimals and "." as the decimal point,
+// whatever locale the user runs under (printf's "%.1f" would follow it).
+std::string FixedDecimals(double value, int decimals) {
+    // Room for the largest double written out in full.
+    std::array<char, 400> buffer;
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed, decimals);
+    return error == std::errc() ? std::string(buffer.data(), end) : std::string();
 }
 
 }  // namespace
@@ -84,14 +84,14 @@ std::u16string FormatSize(double size, bool exactCount) {
     } else if (size >= 1024.0) {
         value = size / 1024.0, unit = "KB";
     }
-    std::string text = FormatNumber("%.1f", value);
+    std::string text = FixedDecimals(value, 1);
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, ".0") == 0) {
         text.resize(text.size() - 2);
     }
     text += ' ';
     text += unit;
     if (exactCount) {
-        text += FormatNumber(" [%.0f bytes]", size);
+        text += " [" + FixedDecimals(size, 0) + " bytes]";
     }
     return std::u16string(text.begin(), text.end());
 }

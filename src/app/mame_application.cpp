@@ -163,7 +163,9 @@ void ReadApplicationVersion(MameApplication& application) {
     application.fileDescription.clear();
     application.productVersion.clear();
     application.versionNumber = 0;
-    if (!ReadFromVersionResource(application)) {
+    // A Windows executable speaks only through its resource: started here, it
+    // would run under whatever the system lets handle Windows programs.
+    if (!ReadFromVersionResource(application) && !IsPeImageFile(application.fullPath)) {
         ReadFromVersionAnswer(application);
     }
 }

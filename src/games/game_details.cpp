@@ -79,11 +79,9 @@ std::u16string FindArtworkFile(const GameEntry& entry, const TextList& mameIniFa
     return {};
 }
 
-std::int32_t CountSavedStates(const GameEntry& entry) {
-    std::u16string directory = entry.workingDirectory;
-    directory += platform::kPathSeparator;
-    directory += u"sta";
-    directory += platform::kPathSeparator;
+std::int32_t CountSavedStates(const GameEntry& entry, const TextList& mameIniFallbacks) {
+    std::u16string directory =
+        ReadMameDirectories(entry.workingDirectory, mameIniFallbacks).stateDirectory;
     directory += entry.shortName;
     directory += platform::kPathSeparator;
     CFileInfoArray states;
@@ -121,7 +119,8 @@ std::u16string ReadCaptureDetails(std::u16string_view captureFilePath) {
 
 std::u16string BuildGameInformation(const GameEntry& entry, const MameApplications& applications,
                                     std::u16string_view captureFilePath,
-                                    const std::function<void()>& poll) {
+                                    const std::function<void()>& poll,
+                                    const TextList& mameIniFallbacks) {
     if (!FileExists(entry.executablePath)) {
         return {};
     }
@@ -137,7 +136,7 @@ std::u16string BuildGameInformation(const GameEntry& entry, const MameApplicatio
         text += u"Emulator: " + found.productName + u" " + found.productVersion + u"\r\n";
     }
     text += u"Driver: " + entry.shortName + u"\r\n";
-    text += u"Saved states count: " + IntegerToText(CountSavedStates(entry));
+    text += u"Saved states count: " + IntegerToText(CountSavedStates(entry, mameIniFallbacks));
     return text;
 }
 

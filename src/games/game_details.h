@@ -28,8 +28,10 @@ TextList GetArtworkDirectories(const GameEntry& entry,
 std::u16string FindArtworkFile(const GameEntry& entry,
                                const TextList& mameIniFallbacks = DefaultMameIniFallbacks());
 
-// The "*.sta" files directly inside workingDirectory/sta/shortName/.
-std::int32_t CountSavedStates(const GameEntry& entry);
+// The "*.sta" files directly inside the game's folder of the state directory
+// that the entry's mame.ini names ("sta" beside the executable by default).
+std::int32_t CountSavedStates(const GameEntry& entry,
+                              const TextList& mameIniFallbacks = DefaultMameIniFallbacks());
 
 // The "Description", "Year", "Manufacturer" and "Buttons count" lines, each
 // ending in CR LF, of the first machine of a loaded "-listxml" document.
@@ -44,6 +46,7 @@ std::u16string ReadCaptureDetails(std::u16string_view captureFilePath);
 // is called now and then while MAME runs.
 std::u16string BuildGameInformation(const GameEntry& entry, const MameApplications& applications,
                                     std::u16string_view captureFilePath,
-                                    const std::function<void()>& poll = {});
+                                    const std::function<void()>& poll = {},
+                                    const TextList& mameIniFallbacks = DefaultMameIniFallbacks());
 
 }  // namespace tovrelo

@@ -56,6 +56,13 @@ TextList ReadSettingDirectories(const TextList& iniLines, std::u16string_view se
     return directories;
 }
 
+std::u16string ReadSettingDirectory(const TextList& iniLines, std::u16string_view setting,
+                                    std::u16string_view fallback) {
+    const std::u16string value = FindPrefixedLine(iniLines, setting, false);
+    const std::u16string_view trimmed = TrimmedView(value);
+    return std::u16string(trimmed.empty() ? fallback : trimmed);
+}
+
 std::u16string MakeDirectoryAbsolute(std::u16string_view directory,
                                      std::u16string_view executableDirectory) {
     std::u16string expanded = platform::ExpandPathVariables(directory);
@@ -72,12 +79,12 @@ std::u16string MakeDirectoryAbsolute(std::u16string_view directory,
 MameDirectories ReadMameDirectories(std::u16string_view executableDirectory,
                                     const TextList& fallbacks) {
     const std::u16string iniPath = FindMameIni(executableDirectory, fallbacks);
+    TextList lines;
     TextList artwork, roms;
     if (iniPath.empty()) {
         artwork = {u"artwork"};
         roms = {u"roms"};
     } else {
-        TextList lines;
         // MAME takes the values as bytes of paths, so one that is not UTF-8
         // still names its folder.
         ReadLines(iniPath, lines, false, false, -1, LineText::kPaths);
@@ -85,7 +92,11 @@ MameDirectories ReadMameDirectories(std::u16string_view executableDirectory,
         roms = ReadSettingDirectories(lines, u"rompath");
     }
     return {MakeAllAbsolute(artwork, executableDirectory),
-            MakeAllAbsolute(roms, executableDirectory)};
+            MakeAllAbsolute(roms, executableDirectory),
+            MakeDirectoryAbsolute(ReadSettingDirectory(lines, u"state_directory", u"sta"),
+                                  executableDirectory),
+            MakeDirectoryAbsolute(ReadSettingDirectory(lines, u"snapshot_directory", u"snap"),
+                                  executableDirectory)};
 }
 
 }  // namespace tovrelo

@@ -1,5 +1,6 @@
 #pragma once
-// The directories a MAME executable's mame.ini names for ROM sets and artwork.
+// The directories a MAME executable's mame.ini names for ROM sets, artwork,
+// saved states and snapshots.
 
 #include <string>
 #include <string_view>
@@ -26,13 +27,24 @@ TextList ReadSettingDirectories(const TextList& iniLines, std::u16string_view se
 std::u16string MakeDirectoryAbsolute(std::u16string_view directory,
                                      std::u16string_view executableDirectory);
 
+// The one directory of a setting such as "state_directory": the rest of the
+// first line beginning with the setting's name, trimmed at both ends (MAME
+// takes it whole, ";" included); fallback when there is no such line or it
+// holds nothing.
+std::u16string ReadSettingDirectory(const TextList& iniLines, std::u16string_view setting,
+                                    std::u16string_view fallback);
+
 struct MameDirectories {
     TextList artworkDirectories;  // absolute, each ending in the separator
     TextList romDirectories;
+    std::u16string stateDirectory;  // absolute, ending in the separator
+    std::u16string snapshotDirectory;
 };
 
-// Both lists from the executable's mame.ini; when no mame.ini exists at all,
-// the directories "artwork" and "roms" beside the executable.
+// The lists from the executable's mame.ini; when no mame.ini exists at all,
+// the directories "artwork" and "roms" beside the executable. The state and
+// snapshot directories are "sta" and "snap" beside it unless mame.ini names
+// others: MAME itself falls back to these when its line is missing.
 MameDirectories ReadMameDirectories(std::u16string_view executableDirectory,
                                     const TextList& fallbacks = DefaultMameIniFallbacks());
 

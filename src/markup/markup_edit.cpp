@@ -1,3 +1,6 @@
+#include <array>
+#include <charconv>
+#include <limits>
 #include <string>
 
 #include "markup/markup_document.h"
@@ -33,8 +36,9 @@ std::u16string Concat(std::initializer_list<std::u16string_view> parts) {
 }
 
 std::u16string DecimalText(long long value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
+    std::array<char, std::numeric_limits<long long>::digits10 + 3> digits;
+    char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return std::u16string(digits.data(), end);
 }
 
 struct TagShape {

@@ -15,6 +15,7 @@
 
 #include "platform/file_system.h"
 #include "platform/regular_files.h"
+#include "platform/system_calls.h"
 
 extern char** environ;
 
@@ -143,8 +144,8 @@ pid_t Spawn(const ArgumentVector& arguments, std::u16string_view workingDirector
         return -1;
     }
     pid_t pid = -1;
-    if (posix_spawn(&pid, native.Program(), &setup.actions, &setup.attributes, native.Argv(),
-                    environ) != 0) {
+    if (Calls().spawn(&pid, native.Program(), &setup.actions, &setup.attributes, native.Argv(),
+                      environ) != 0) {
         return -1;
     }
     return pid;

@@ -13,8 +13,8 @@ int RealOpen(const char* path, int flags, mode_t mode) {
 }
 
 SystemCalls RealCalls() {
-    return SystemCalls{RealOpen, ::read,   ::write,   ::fsync,   ::close,
-                       ::rename, ::unlink, ::opendir, ::readdir, ::closedir};
+    return SystemCalls{RealOpen, ::read,    ::write,   ::fsync,    ::close,      ::rename,
+                       ::unlink, ::opendir, ::readdir, ::closedir, ::posix_spawn};
 }
 
 SystemCalls& Table() {

@@ -1,9 +1,11 @@
 #pragma once
-// The operating-system calls that file operations go through. Tests replace
-// entries to make a call fail the way a real system does (no space, no
-// permission, a short write) and restore them with ResetSystemCalls().
+// The operating-system calls that file operations and process starts go
+// through. Tests replace entries to make a call fail the way a real system
+// does (no space, no permission, a short write) or to see what is started, and
+// restore them with ResetSystemCalls().
 
 #include <dirent.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -20,6 +22,8 @@ struct SystemCalls {
     DIR* (*opendir)(const char* path);
     struct dirent* (*readdir)(DIR* dir);
     int (*closedir)(DIR* dir);
+    int (*spawn)(pid_t* pid, const char* path, const posix_spawn_file_actions_t* actions,
+                 const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]);
 };
 
 // The table in force; members may be replaced by tests.

@@ -19,6 +19,11 @@ std::u16string TableName(std::uint32_t translation) {
 
 }  // namespace
 
+bool IsPeImageFile(std::u16string_view filePath) {
+    PeFileSource source;
+    return source.Open(filePath) && IsPeImage(source);
+}
+
 bool FileVersionInfo::OpenVersionInfo(std::u16string_view filePath) {
     CloseVersionInfo();
     PeFileSource source;

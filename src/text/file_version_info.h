@@ -11,6 +11,10 @@ namespace tovrelo {
 
 class PeByteSource;
 
+// True when the file is a Windows executable (a PE image), with or without a
+// version resource.
+bool IsPeImageFile(std::u16string_view filePath);
+
 class FileVersionInfo {
   public:
     // True when the file has a version resource with a translation table.

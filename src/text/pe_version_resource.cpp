@@ -102,6 +102,27 @@ struct PeLayout {
     std::vector<Section> sections;
 };
 
+}  // namespace
+
+bool IsPeImage(const PeByteSource& source) {
+    const auto dosHeader = ReadPeBytes(source, 0, kDosHeaderSize);
+    if (!dosHeader || dosHeader->compare(0, 2, "MZ") != 0) {
+        return false;
+    }
+    const std::uint64_t signatureOffset = LittleEndian32(*dosHeader, kNewHeaderOffsetField);
+    const auto headers =
+        ReadPeBytes(source, signatureOffset, kPeSignature.size() + kCoffHeaderSize + 2);
+    if (!headers || headers->compare(0, kPeSignature.size(), kPeSignature) != 0) {
+        return false;
+    }
+    const std::string_view coff = std::string_view(*headers).substr(kPeSignature.size());
+    const std::uint16_t magic = LittleEndian16(coff, kCoffHeaderSize);
+    return LittleEndian16(coff, kOptionalHeaderSizeField) >= 2 &&
+           (magic == kPe32Magic || magic == kPe32PlusMagic);
+}
+
+namespace {
+
 std::optional<PeLayout> ReadLayout(const PeByteSource& source) {
     const auto dosHeader = ReadPeBytes(source, 0, kDosHeaderSize);
     if (!dosHeader || dosHeader->compare(0, 2, "MZ") != 0) {

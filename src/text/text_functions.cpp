@@ -1,6 +1,8 @@
 #include "text/text_functions.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <limits>
 
 namespace tovrelo {
@@ -86,8 +88,9 @@ std::int32_t TextToInt(std::u16string_view text, bool absoluteValue) {
 }
 
 std::u16string IntegerToText(std::int32_t value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
+    std::array<char, std::numeric_limits<std::int32_t>::digits10 + 3> digits;
+    char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return std::u16string(digits.data(), end);
 }
 
 }  // namespace tovrelo

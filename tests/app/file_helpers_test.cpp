@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/unicode.h"
+#include "support/prerequisites.h"
+#include "support/scoped_current_directory.h"
+#include "support/scoped_locale.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -18,6 +25,24 @@ TEST(FileExists, TrueForExistingFilesOnly) {
     EXPECT_FALSE(FileExists(dir.Text("missing")));
     EXPECT_FALSE(FileExists(u"/a"));  // three units or fewer never count
     EXPECT_FALSE(FileExists(u""));
+}
+
+// A bare drive root such as C:\ must never count as a file, so no path of
+// three units does, even one naming a file that exists.
+TEST(FileExists, ThreeUnitsOrFewerNeverCountEvenWhenTheFileExists) {
+    TemporaryDirectory dir;
+    std::filesystem::create_directories(dir.Path() / "d");
+    for (const char* name : {"a", "ab", "abc", "abcd", "d/e", "d/ef"}) {
+        WriteBytes(dir.Path() / name, "x");
+    }
+    test::ScopedCurrentDirectory current(dir.Path());
+    const std::pair<const char16_t*, bool> cases[] = {
+        {u"a", false},   {u"ab", false},  {u"abc", false},
+        {u"d/e", false}, {u"abcd", true}, {u"d/ef", true},
+    };
+    for (const auto& [path, exists] : cases) {
+        EXPECT_EQ(FileExists(path), exists) << platform::ToUtf8(path);
+    }
 }
 
 TEST(PathSplitting, NamesExtensionsAndParents) {
@@ -56,7 +81,7 @@ TEST(EnsureFileExists, CreatesOrEmptiesOnRequest) {
     EXPECT_FALSE(EnsureFileExists(dir.Text("missing/x"), false));
 }
 
-TEST(FormatSize, ChoosesTheUnitThenRounds) {
+void ExpectFormatSizeCases() {
     const std::tuple<double, bool, std::u16string> cases[] = {
         {0, false, u"0 Bytes"},
         {1, false, u"1 Byte"},
@@ -66,6 +91,7 @@ TEST(FormatSize, ChoosesTheUnitThenRounds) {
         {2097152, false, u"2 MB"},
         {1048575, false, u"1024 KB"},
         {1073741824, false, u"1 GB"},
+        {4404019, false, u"4.2 MB"},
         {5000000000000.0, false, u"4656.6 GB"},
         {1536, true, u"1.5 KB [1536 bytes]"},
         {1, true, u"1 Byte [1 bytes]"},
@@ -78,6 +104,22 @@ TEST(FormatSize, ChoosesTheUnitThenRounds) {
             EXPECT_EQ(FormatSize(size, exact).substr(0, expected.size()), expected);
         }
     }
+}
+
+TEST(FormatSize, ChoosesTheUnitThenRounds) {
+    ExpectFormatSizeCases();
+}
+
+// Users of German, French or Spanish systems run with a decimal comma.
+TEST(FormatSize, KeepsThePointUnderACommaLocale) {
+    test::ScopedLocale locale(test::kCommaLocale);
+    if (!locale.Active()) {
+        TOVRELO_MISSING_PREREQUISITE("the locale " << test::kCommaLocale << " is not generated");
+    }
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+    ASSERT_STREQ(printed, "1,5") << "the locale should show the fault";
+    ExpectFormatSizeCases();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/failing_calls.h"
+#include "support/scoped_current_directory.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -55,6 +56,23 @@ TEST(ReadLines, UnreadablePathsLeaveTheListAlone) {
         ReadLines(path, list, true, false, -1);
         EXPECT_EQ(list, original);
     }
+}
+
+TEST(ReadLines, AnExistingFileOfThreeUnitsIsNotRead) {
+    TemporaryDirectory dir;
+    WriteBytes(dir.Path() / "abc", "A=three\n");
+    WriteBytes(dir.Path() / "abcd", "A=four\n");
+    test::ScopedCurrentDirectory current(dir.Path());
+    TextList list = {u"keep"};
+    ReadLines(u"abc", list, false, false, -1);
+    EXPECT_EQ(list, (TextList{u"keep"}));
+    ReadLines(u"abcd", list, false, false, -1);
+    EXPECT_EQ(list, (TextList{u"A=four"}));
+    TextMap map;
+    ReadKeyValues(u"abc", map, u"=", false);
+    EXPECT_TRUE(map.empty());
+    ReadKeyValues(u"abcd", map, u"=", false);
+    EXPECT_EQ(map, (TextMap{{u"A", u"four"}}));
 }
 
 TEST(ReadLines, BadBytesAreReadNotFatal) {

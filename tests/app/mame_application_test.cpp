@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/system_calls.h"
 #include "platform/unicode.h"
 #include "support/failing_calls.h"
+#include "support/prerequisites.h"
 #include "support/stub_mame.h"
 #include "support/temporary_directory.h"
 
@@ -317,13 +320,74 @@ TEST(ReadApplicationVersion, VersionResourceOfAWindowsExecutable) {
     EXPECT_EQ(application.productVersion, u"");
     EXPECT_EQ(application.versionNumber, 0);
 #else
-    GTEST_SKIP() << "the PE fixtures were not made";
+    TOVRELO_MISSING_PREREQUISITE("the PE fixtures were not made");
+#endif
+}
+
+// The programs the process layer is asked to start, none of which is started.
+class RecordedStarts {
+  public:
+    RecordedStarts() {
+        Programs().clear();
+        platform::Calls().spawn = [](pid_t*, const char* path, const posix_spawn_file_actions_t*,
+                                     const posix_spawnattr_t*, char* const[], char* const[]) {
+            Programs().push_back(path);
+            return ENOEXEC;
+        };
+    }
+    ~RecordedStarts() { platform::ResetSystemCalls(); }
+    RecordedStarts(const RecordedStarts&) = delete;
+    RecordedStarts& operator=(const RecordedStarts&) = delete;
+
+    static std::vector<std::string>& Programs() {
+        static std::vector<std::string> programs;
+        return programs;
+    }
+};
+
+// A system may hand Windows programs to a compatibility layer or emulator
+// (binfmt_misc): running one to ask for "-version" would start a foreign
+// program. A PE image answers through its resource or not at all.
+TEST(ReadApplicationVersion, AWindowsExecutableIsNeverStarted) {
+#ifdef TOVRELO_PE_FIXTURES_DIR
+    const std::filesystem::path fixtures = TOVRELO_PE_FIXTURES_DIR;
+    TemporaryDirectory dir;
+    const StubMame stub(dir);
+    WriteBytes(dir.Path() / "mz.exe", "MZ but no Windows executable after it");
+    struct Case {
+        std::filesystem::path file;
+        bool started;
+    };
+    const Case cases[] = {
+        {fixtures / "no_resources32.exe", false},
+        {fixtures / "no_resources64.exe", false},
+        {fixtures / "other_resource64.exe", false},
+        {fixtures / "strings_only64.exe", false},
+        {fixtures / "english64.exe", false},
+        {dir.Path() / "mz.exe", true},
+        {stub.Executable(), true},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path runnable = dir.Path() / ("run-" + c.file.filename().string());
+        std::filesystem::copy_file(c.file, runnable);
+        std::filesystem::permissions(runnable, std::filesystem::perms::owner_all);
+        RecordedStarts starts;
+        MameApplication application = Entry(FromUtf8(runnable.string()));
+        ReadApplicationVersion(application);
+        EXPECT_EQ(RecordedStarts::Programs().size(), c.started ? 1u : 0u) << c.file;
+        if (c.file.filename() != "english64.exe") {
+            EXPECT_EQ(application.productVersion, u"") << c.file;
+            EXPECT_EQ(application.productName, u"") << c.file;
+        }
+    }
+#else
+    TOVRELO_MISSING_PREREQUISITE("the PE fixtures were not made (MinGW-w64 binutils missing)");
 #endif
 }
 
 TEST(ReadApplicationVersion, RealMame) {
     if (!std::filesystem::exists(kRealMame)) {
-        GTEST_SKIP() << kRealMame << " is not installed";
+        TOVRELO_MISSING_PREREQUISITE(kRealMame << " is not installed");
     }
     MameApplication application = Entry(FromUtf8(kRealMame));
     ReadApplicationVersion(application);

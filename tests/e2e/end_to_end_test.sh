@@ -5,7 +5,8 @@
 # data folder are kept in the output folder.
 #
 # Usage: end_to_end_test.sh TOVRELO REGISTER_MAME OUTPUT_FOLDER
-# Exits 77 (skipped) when the virtual X server, xdotool or MAME is missing.
+# Exits 77 (skipped) when the virtual X server, xdotool or MAME is missing;
+# with CI=true that is a failure instead.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -13,6 +14,10 @@ here="$(cd "$(dirname "$0")" && pwd)"
 if [ "${1:-}" != --inside ]; then
     for tool in xvfb-run xdotool xwd convert /usr/games/mame; do
         if ! command -v "$tool" >/dev/null; then
+            if [ "${CI:-}" = true ]; then
+                echo "end-to-end test failed: $tool is missing (CI=true)" >&2
+                exit 1
+            fi
             echo "end-to-end test skipped: $tool is missing"
             exit 77
         fi

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "support/stub_mame.h"
 #include "support/temporary_directory.h"
 
@@ -20,7 +21,7 @@ class RegisterApplicationTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (test::StubMameBinary().empty()) {
-            GTEST_SKIP() << "the stub MAME was not built";
+            TOVRELO_MISSING_PREREQUISITE("the stub MAME was not built");
         }
         stub.SetListFull("Name:             Description:\npacman  \"Pac-Man (Midway)\"\n");
         stub.SetVersion("0.251 (unknown)");

@@ -352,13 +352,13 @@ TEST(RefreshCatalogue, FoldersThatCannotBeListedGiveNothing) {
         EXPECT_TRUE(result.catalogue.empty()) << error;
         EXPECT_TRUE(refresh.iconFiles.empty()) << error;
         EXPECT_EQ(FindArtworkFile(entry, {}), u"") << error;
-        EXPECT_EQ(CountSavedStates(entry), 0) << error;
+        EXPECT_EQ(CountSavedStates(entry, {}), 0) << error;
     }
     // The same folders listed normally.
     Refresher refresh;
     EXPECT_EQ(refresh({mame.application}).catalogue.size(), 1u);
     EXPECT_NE(FindArtworkFile(entry, {}), u"");
-    EXPECT_EQ(CountSavedStates(entry), 1);
+    EXPECT_EQ(CountSavedStates(entry, {}), 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "markup/markup_document.h"
 #include "platform/file_system.h"
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "support/scoped_variable.h"
 #include "support/stub_mame.h"
 #include "support/temporary_directory.h"
@@ -163,14 +164,56 @@ TEST(FindArtworkFile, NoArtpathMeansNoSearch) {
 TEST(CountSavedStates, CountsStaFilesDirectlyInTheGamesFolder) {
     TemporaryDirectory dir;
     const GameEntry entry = EntryIn(dir.Path(), u"pacman");
-    EXPECT_EQ(CountSavedStates(entry), 0);
+    EXPECT_EQ(CountSavedStates(entry, {}), 0);
     for (const char* name : {"1.sta", "2.STA", "notes.txt", "3.sta.old", "deeper/4.sta"}) {
         Touch(dir.Path() / "sta" / "pacman" / name);
     }
     fs::create_directories(dir.Path() / "sta" / "pacman" / "5.sta");
     Touch(dir.Path() / "sta" / "6.sta");
     Touch(dir.Path() / "sta" / "galaxian" / "7.sta");
-    EXPECT_EQ(CountSavedStates(entry), 2);
+    EXPECT_EQ(CountSavedStates(entry, {}), 2);
+}
+
+// Debian's MAME keeps its states in $HOME/.mame/sta, as its mame.ini says.
+TEST(CountSavedStates, LooksInTheStateDirectoryOfMameIni) {
+    struct Case {
+        std::string ini;       // "": no mame.ini beside the executable; <root>: the temporary one
+        std::string fallback;  // "": no fallback mame.ini
+        std::string states;    // where the two states lie, below the temporary directory
+    };
+    const Case cases[] = {
+        {"", "", "mame/sta"},
+        {"rompath roms\n", "", "mame/sta"},
+        {"state_directory saves\n", "", "mame/saves"},
+        {"state_directory <root>/elsewhere/sta\n", "", "elsewhere/sta"},
+        {"state_directory $TOVRELO_TEST_HOME/.mame/sta\n", "", "home/.mame/sta"},
+        {"", "state_directory ~/.mame/sta\n", "home/.mame/sta"},
+        {"", "state_directory relative\n", "mame/relative"},
+    };
+    for (const auto& c : cases) {
+        TemporaryDirectory dir;
+        const std::string root = dir.Path().string();
+        const std::string home = root + "/home";
+        test::ScopedVariable homeVariable("HOME", home.c_str());
+        test::ScopedVariable testVariable("TOVRELO_TEST_HOME", home.c_str());
+        const auto withRoot = [&](std::string text) {
+            const std::size_t at = text.find("<root>");
+            return at == std::string::npos ? text : text.replace(at, 6, root);
+        };
+        fs::create_directories(dir.Path() / "mame");
+        if (!c.ini.empty()) {
+            WriteBytes(dir.Path() / "mame" / "mame.ini", withRoot(c.ini));
+        }
+        TextList fallbacks;
+        if (!c.fallback.empty()) {
+            WriteBytes(dir.Path() / "system.ini", c.fallback);
+            fallbacks.push_back(dir.Text("system.ini"));
+        }
+        Touch(dir.Path() / c.states / "pacman" / "1.sta");
+        Touch(dir.Path() / c.states / "pacman" / "2.sta");
+        const GameEntry entry = EntryIn(dir.Path() / "mame", u"pacman");
+        EXPECT_EQ(CountSavedStates(entry, fallbacks), 2) << c.ini << c.fallback;
+    }
 }
 
 const char kPacmanXml[] =
@@ -188,7 +231,10 @@ const char kPacmanXml[] =
 
 class GameInformation : public ::testing::Test {
   protected:
-    GameInformation() : stub(dir), capture(dir.Text("Output.tmp")) {}
+    GameInformation() : stub(dir), capture(dir.Text("Output.tmp")) {
+        // Without a mame.ini of its own the stub would borrow the system's.
+        stub.SetMameIni("rompath roms\n");
+    }
 
     GameEntry Entry(std::u16string shortName) const {
         return EntryIn(stub.Folder(), std::move(shortName));
@@ -305,15 +351,18 @@ TEST_F(GameInformation, AMissingExecutableGivesNoTextAndRunsNothing) {
 TEST_F(GameInformation, APollCallbackLeavesTheTextAsItIs) {
     stub.SetListXml("pacman", kPacmanXml);
     const std::u16string plain = BuildGameInformation(Entry(u"pacman"), Registry(), capture);
+    stub.Set(test::StubSwitch::kLinger, "300");  // still running at the first polls
     int polls = 0;
     EXPECT_EQ(BuildGameInformation(Entry(u"pacman"), Registry(), capture, [&polls] { ++polls; }),
               plain);
+    EXPECT_GE(polls, 3);
 }
 
 TEST(GameInformationNames, NamesWithShellCharactersAreQueriedAsTheyAre) {
     const std::string odd = "it's \"odd\" ;$(touch pwned)`id` \xC3\xA9t\xC3\xA9 $HOME";
     TemporaryDirectory dir;
     StubMame stub(dir, "My MAME ;$(x) `y` \xC3\xA9 \"q\"");
+    stub.SetMameIni("rompath roms\n");
     stub.SetListXml(odd, "<mame><machine><description>Odd</description></machine></mame>");
     stub.Write("sta/" + odd + "/1.sta", "");
     const GameEntry entry = EntryIn(stub.Folder(), platform::FromUtf8(odd));
@@ -340,7 +389,7 @@ class RealMame : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!fs::exists("/usr/games/mame")) {
-            GTEST_SKIP() << "no /usr/games/mame on this machine";
+            TOVRELO_MISSING_PREREQUISITE("no /usr/games/mame on this machine");
         }
         MameApplication application;
         application.fullPath = u"/usr/games/mame";

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "support/stub_mame.h"
 #include "support/temporary_directory.h"
 
@@ -226,7 +227,7 @@ TEST(CaptureMameOutput, WritesWhatMamePrintsForTheGivenArguments) {
 
 TEST(CaptureDriverDescriptions, RealMame) {
     if (!std::filesystem::exists(kRealMame)) {
-        GTEST_SKIP() << kRealMame << " is not installed";
+        TOVRELO_MISSING_PREREQUISITE(kRealMame << " is not installed");
     }
     TemporaryDirectory dir;
     DriverDescriptions descriptions;

@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_directory.h"
 
@@ -155,7 +156,7 @@ TEST(ReadMameDirectories, AMalformedIniLoadsWhatItCan) {
 
 TEST(ReadMameDirectories, TheDebianMameReadsEtcMameIni) {
     if (!std::filesystem::exists("/etc/mame/mame.ini")) {
-        GTEST_SKIP() << "no /etc/mame/mame.ini on this machine";
+        TOVRELO_MISSING_PREREQUISITE("no /etc/mame/mame.ini on this machine");
     }
     TemporaryDirectory home;  // without .mame, so that /etc/mame/mame.ini is the one read
     const std::string homeText = home.Path().string();
@@ -169,6 +170,41 @@ TEST(ReadMameDirectories, TheDebianMameReadsEtcMameIni) {
     EXPECT_EQ(found.artworkDirectories,
               (TextList{homeDirectory + u"/mame/artwork/", u"/usr/local/share/games/mame/artwork/",
                         u"/usr/share/games/mame/artwork/"}));
+    EXPECT_EQ(found.stateDirectory, homeDirectory + u"/.mame/sta/");
+    EXPECT_EQ(found.snapshotDirectory, homeDirectory + u"/.mame/snap/");
+}
+
+TEST(ReadMameDirectories, StateAndSnapshotFoldersAreSingleFoldersWithDefaults) {
+    struct Case {
+        const char* ini;  // nullptr: no mame.ini
+        const char16_t* state;
+        const char16_t* snapshot;
+    };
+    const Case cases[] = {
+        {nullptr, u"E/sta/", u"E/snap/"},
+        {"rompath roms\r\n", u"E/sta/", u"E/snap/"},
+        {"state_directory   \r\nsnapshot_directory\r\n", u"E/sta/", u"E/snap/"},
+        {"state_directory states\r\nsnapshot_directory /pictures/snap\r\n", u"E/states/",
+         u"/pictures/snap/"},
+        {"STATE_DIRECTORY  a;b \r\nstate_directory second\r\n", u"E/a;b/", u"E/snap/"},
+        {"#state_directory x\r\nstate_directory $TOVRELO_TEST_STATES/s\r\n", u"/var/x/s/",
+         u"E/snap/"},
+    };
+    ScopedVariable variable("TOVRELO_TEST_STATES", "/var/x");
+    for (const auto& c : cases) {
+        TemporaryDirectory dir;
+        std::filesystem::create_directories(dir.Path() / "mame");
+        if (c.ini != nullptr) {
+            WriteBytes(dir.Path() / "mame" / "mame.ini", c.ini);
+        }
+        const std::u16string exe = dir.Text("mame");
+        const auto resolve = [&](std::u16string expected) {
+            return expected[0] == u'E' ? exe + expected.substr(1) : expected;
+        };
+        const MameDirectories found = ReadMameDirectories(exe, {});
+        EXPECT_EQ(found.stateDirectory, resolve(c.state)) << (c.ini ? c.ini : "no mame.ini");
+        EXPECT_EQ(found.snapshotDirectory, resolve(c.snapshot)) << (c.ini ? c.ini : "no mame.ini");
+    }
 }
 
 TEST(ReadMameDirectories, AUserIniComesBeforeTheSystemOne) {

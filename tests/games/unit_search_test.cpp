@@ -11,7 +11,9 @@ constexpr std::size_t npos = std::u16string_view::npos;
 
 TEST(FindUnits, AgreesWithAPlainSearchAtEveryPlaceAndLength) {
     // Blocks of eight units and the tail after them meet at every offset here.
-    const std::u16string alphabet = u"abAB\u00E9\uFFFF\u0000c";
+    // Given with its length: a literal would end at the NUL.
+    const std::u16string alphabet(u"abAB\u00E9\uFFFF\u0000c", 8);
+    ASSERT_EQ(alphabet.back(), u'c');
     for (std::size_t length = 0; length <= 40; ++length) {
         std::u16string text;
         for (std::size_t i = 0; i < length; ++i) {

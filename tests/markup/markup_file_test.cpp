@@ -223,7 +223,8 @@ TEST(MarkupFileTest, ReadingRecordsForUnusualContent) {
 TEST(MarkupFileTest, MissingFileGivesOneFileErrorAndAnEmptyDocument) {
     TemporaryDirectory directory;
     MarkupDocument document;
-    document.SetDocumentText(u"<old/>");
+    document.SetDocumentText(u"<old/><sibling/>");
+    ASSERT_EQ(document.GetResult(), u"<root_has_sibling/>");  // so that an append would show
     EXPECT_FALSE(document.LoadFile(directory.Text("missing.xml")));
     EXPECT_EQ(Narrow(document.GetResult()), Narrow(FileError(ENOENT)));
     EXPECT_EQ(document.GetResult(), u"<file_error msg=\"No such file or directory\" n=\"" +
@@ -231,6 +232,56 @@ TEST(MarkupFileTest, MissingFileGivesOneFileErrorAndAnEmptyDocument) {
     EXPECT_EQ(document.GetDocumentText(), u"");
     EXPECT_FALSE(document.FindElement(u"old"));
     EXPECT_EQ(document.NextFreeIndex(), 1);
+}
+
+// The result text tells about the last load only, whatever came before.
+TEST(MarkupFileTest, LoadFileReplacesTheOldResultText) {
+    TemporaryDirectory directory;
+    WriteBytes(directory.Path() / "broken.xml", "<a><b></a>");
+    const std::u16string paths[] = {
+        PathText(Fixture("utf-8.xml")), PathText(Fixture("koi8-r-meta.html")),
+        directory.Text("broken.xml"), directory.Text("missing.xml"), directory.Text()};
+    for (const auto& path : paths) {
+        MarkupDocument fresh;
+        fresh.LoadFile(path);
+        ASSERT_NE(fresh.GetResult(), u"") << Narrow(path);
+        MarkupDocument used;
+        used.SetDocumentText(u"<old/><sibling/>");
+        used.LoadFile(PathText(Fixture("shift_jis.xml")));
+        used.LoadFile(path);
+        EXPECT_EQ(Narrow(used.GetResult()), Narrow(fresh.GetResult())) << Narrow(path);
+    }
+}
+
+// Only the first kilobyte is searched for a declared encoding: a declaration
+// that ends within it counts, one that starts after it does not (and a file
+// starting with '<' is then taken as UTF-8).
+TEST(MarkupFileTest, EncodingIsDetectedFromTheFirst1024BytesOnly) {
+    const std::string head = "<html><head><meta name=\"p\" content=\"";
+    const std::string padEnd = "\">";
+    const std::string meta =
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">";
+    const std::string tail = "</head><body>\xF0\xD2\xC9</body></html>";  // koi8-r letters
+    struct Case {
+        std::size_t metaEnd;  // offset just after the charset's meta element
+        const char16_t* read;
+    };
+    const Case cases[] = {
+        {1024, u"<read encoding=\"koi8-r\""},
+        {1024 + meta.size(), u"<read encoding=\"UTF-8\""},
+        {4000, u"<read encoding=\"UTF-8\""},
+    };
+    for (const auto& c : cases) {
+        const std::size_t padding = c.metaEnd - meta.size() - head.size() - padEnd.size();
+        const std::string bytes = head + std::string(padding, 'x') + padEnd + meta + tail;
+        ASSERT_EQ(bytes.find(meta) + meta.size(), c.metaEnd);
+        TemporaryDirectory directory;
+        WriteBytes(directory.Path() / "page.html", bytes);
+        MarkupDocument document;
+        document.LoadFile(directory.Text("page.html"));
+        EXPECT_EQ(document.GetResult().rfind(c.read, 0), 0u)
+            << c.metaEnd << ": " << Narrow(document.GetResult());
+    }
 }
 
 TEST(MarkupFileTest, DirectoryCannotBeReadOrWritten) {

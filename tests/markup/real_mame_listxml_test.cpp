@@ -14,6 +14,7 @@
 
 #include "markup/markup_document.h"
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -69,7 +70,7 @@ std::u16string ChildData(MarkupDocument& document, std::u16string_view name) {
 
 TEST(RealMameListXmlTest, PacmanDetailsReadAsTheDetailsQueryReadsThem) {
     if (!std::filesystem::exists(kMame)) {
-        GTEST_SKIP() << kMame << " is not installed";
+        TOVRELO_MISSING_PREREQUISITE(kMame << " is not installed");
     }
     test::TemporaryDirectory directory;
     const std::filesystem::path output = directory.Path() / "Output.tmp";

@@ -20,6 +20,8 @@ const char* SwitchFileName(StubSwitch which) {
             return "huge";
         case StubSwitch::kGarbage:
             return "garbage";
+        case StubSwitch::kLinger:
+            return "linger";
     }
     return "";
 }

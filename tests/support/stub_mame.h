@@ -19,6 +19,7 @@ enum class StubSwitch {
     kExitCode,  // exits with the number given as the value
     kHuge,      // -listfull prints as many MB of driver lines as the value says
     kGarbage,   // prints random bytes (the value seeds them) instead of any answer
+    kLinger,    // answers, then waits as many milliseconds as the value says before it ends
 };
 
 // The path of the built stub, "" when the build did not make it.

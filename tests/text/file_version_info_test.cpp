@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -31,9 +32,9 @@ constexpr bool kHaveFixtures = false;
 const std::filesystem::path kFixturesDir;
 #endif
 
-#define REQUIRE_PE_FIXTURES()                                                   \
-    if (!kHaveFixtures) {                                                       \
-        GTEST_SKIP() << "MinGW-w64 binutils were missing; no PE fixtures made"; \
+#define REQUIRE_PE_FIXTURES()                                                                 \
+    if (!kHaveFixtures) {                                                                     \
+        TOVRELO_MISSING_PREREQUISITE("MinGW-w64 binutils were missing; no PE fixtures made"); \
     }
 
 // Every fixture the build makes.
@@ -519,6 +520,39 @@ TEST(DamagedExecutable, RandomMutationsNeverBreakTheReader) {
             ExpectConsistent(info, info.OpenVersionInfoFromBytes(bytes));
         }
     }
+}
+
+// Whether an executable may be run to ask for its version depends on this.
+TEST(IsPeImageFile, KnowsWindowsExecutablesByTheirHeaders) {
+    REQUIRE_PE_FIXTURES();
+    for (const char* name : kAllFixtures) {
+        EXPECT_TRUE(IsPeImageFile(FixtureText(name))) << name;
+    }
+    const std::string image = FixtureBytes("no_resources64.exe");
+    const std::size_t peHeader =
+        static_cast<unsigned char>(image[0x3C]) | static_cast<unsigned char>(image[0x3D]) << 8;
+    ASSERT_EQ(image.substr(peHeader, 4), std::string("PE\0\0", 4));
+    const auto changed = [&](std::size_t at, char value) {
+        std::string bytes = image;
+        bytes[at] = value;
+        return bytes;
+    };
+    const std::pair<const char*, std::string> others[] = {
+        {"no MZ", changed(0, 'N')},
+        {"a broken PE signature", changed(peHeader + 1, 'X')},
+        {"an unknown optional header", changed(peHeader + 24, 0x07)},
+        {"a PE header offset past the end", changed(0x3F, 0x7F)},
+        {"cut inside the file header", image.substr(0, peHeader + 10)},
+        {"text starting with MZ", "MZ and some text"},
+        {"empty", ""},
+    };
+    TemporaryDirectory dir;
+    for (const auto& [what, bytes] : others) {
+        WriteBytes(dir.Path() / "file", bytes);
+        EXPECT_FALSE(IsPeImageFile(dir.Text("file"))) << what;
+    }
+    EXPECT_FALSE(IsPeImageFile(dir.Text("missing")));
+    EXPECT_FALSE(IsPeImageFile(dir.Text()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "support/scoped_variable.h"
 #include "windows/command_ids.h"
 #include "windows/form_info.h"
@@ -24,7 +25,7 @@ std::size_t CountLines(const std::string& text) {
 
 TEST(RealMameWindows, RegisteringDebiansMameShowsItsGamesAndDetails) {
     if (!std::filesystem::exists(kRealMame) || !std::filesystem::exists("/etc/mame/mame.ini")) {
-        GTEST_SKIP() << "Debian's mame package is not installed";
+        TOVRELO_MISSING_PREREQUISITE("Debian's mame package is not installed");
     }
     TemporaryDirectory directory;
     ScopedVariable home("HOME", directory.Path().string());
