@@ -1,8 +1,10 @@
 #include "controls/drawing_helpers.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -46,7 +48,7 @@ QImage LoadPng(const QString& path) {
     return reader.read();
 }
 
-QImage LoadByContent(const QString& path) {
+QByteArray ReadPictureBytes(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         return {};
@@ -55,8 +57,44 @@ QImage LoadByContent(const QString& path) {
     if (size <= 0 || size > kMaxPictureFileBytes) {
         return {};
     }
-    const QByteArray bytes = file.read(size);
-    return QImage::fromData(bytes);
+    return file.read(size);
+}
+
+QImage LoadByContent(const QString& path) {
+    return QImage::fromData(ReadPictureBytes(path));
+}
+
+// An icon file names at most this many images that are worth a look; the
+// sizes come from the directory of the file, without decoding any image.
+constexpr int kMaxIconImages = 256;
+
+// The index of the image of exactly side × side, else of the smallest one
+// larger in both directions, else of the largest one.
+int BestIconImage(QImageReader& reader, int side) {
+    const int count = std::clamp(reader.imageCount(), 1, kMaxIconImages);
+    int best = 0;
+    QSize bestSize;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !reader.jumpToImage(i)) {
+            break;
+        }
+        const QSize size = reader.size();
+        if (size == QSize(side, side)) {
+            return i;
+        }
+        const bool covers = size.width() >= side && size.height() >= side;
+        const bool bestCovers = bestSize.width() >= side && bestSize.height() >= side;
+        const bool better = !bestSize.isValid() ||
+                            (covers && (!bestCovers || size.width() * size.height() <
+                                                           bestSize.width() * bestSize.height())) ||
+                            (!covers && !bestCovers &&
+                             size.width() * size.height() > bestSize.width() * bestSize.height());
+        if (better) {
+            best = i;
+            bestSize = size;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -84,6 +122,33 @@ QImage LoadImageFile(const QString& path) {
 
 QImage LoadImageFile(const std::u16string& path) {
     return LoadImageFile(QString::fromStdU16String(path));
+}
+
+QImage LoadIconImage(const QString& path, int side) {
+    if (path.isEmpty() || side <= 0) {
+        return {};
+    }
+    QByteArray bytes = ReadPictureBytes(path);
+    if (bytes.isEmpty()) {
+        return {};
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const int best = BestIconImage(reader, side);
+    // The reader cannot go back to an earlier image of every format.
+    buffer.seek(0);
+    QImageReader chosen(&buffer);
+    chosen.setDecideFormatFromContent(true);
+    if (best > 0 && !chosen.jumpToImage(best)) {
+        return {};
+    }
+    const QImage image = chosen.read();
+    if (image.isNull() || image.size() == QSize(side, side)) {
+        return image;
+    }
+    return image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QImage StretchBitmap(const QImage& image, int width, int height) {

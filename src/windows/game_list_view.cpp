@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
@@ -121,31 +122,50 @@ void GameListView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_F9:
             emit RunWithPopupRequested(viewport()->mapToGlobal(QPoint(0, 0)));
             return;
+        case Qt::Key_F10:
+            // X11 delivers Shift+F10 as a plain key, never as a context-menu
+            // event; only the menu key comes as one.
+            if (event->modifiers() & Qt::ShiftModifier) {
+                RequestGameMenuAtSelectedRow();
+                return;
+            }
+            break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // Alt+Enter and Ctrl+Enter are not Enter; the window refuses them too.
+            if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) {
+                event->ignore();
+                return;
+            }
             emit RunRequested();
             return;
         default:
-            QTableView::keyPressEvent(event);
+            break;
     }
+    QTableView::keyPressEvent(event);
 }
 
 void GameListView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
-    emit RunRequested();
+    if (event->button() == Qt::LeftButton) {
+        emit RunRequested();
+    }
 }
 
-void GameListView::contextMenuEvent(QContextMenuEvent* event) {
-    event->accept();
-    if (event->reason() != QContextMenuEvent::Keyboard) {
-        emit GameMenuRequested(event->globalPos());
-        return;
-    }
-    // Shift+F10 and the menu key open the menu at the selected row, if any.
+void GameListView::RequestGameMenuAtSelectedRow() {
     const int row = SelectedRow();
     if (row >= 0) {
         const QRect bounds = visualRect(model()->index(row, 0));
         emit GameMenuRequested(viewport()->mapToGlobal(bounds.topLeft()));
+    }
+}
+
+void GameListView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        RequestGameMenuAtSelectedRow();
+    } else {
+        emit GameMenuRequested(event->globalPos());
     }
 }
 
