@@ -210,6 +210,9 @@ void FormTovrelo::ApplyColours() {
     const ThemePalette& colours = app.palette;
     QPalette listPalette = list->palette();
     listPalette.setColor(QPalette::Base, colours.windowBackground);
+    // The focus rectangle takes the row's text colour.
+    listPalette.setColor(QPalette::Text, colours.windowText);
+    listPalette.setColor(QPalette::HighlightedText, colours.highlightText);
     list->setPalette(listPalette);
     label->SetLabelBackground(kThemeActive ? colours.windowBackground : colours.buttonFace, true);
     statusBar->SetBackgroundColor(colours.windowBackground, true);

@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 
 #include "games/game_list_model.h"
 #include "text/text_functions.h"
@@ -169,19 +169,22 @@ void GameListView::contextMenuEvent(QContextMenuEvent* event) {
     }
 }
 
+// A dotted rectangle round the current row while the list has the focus, in
+// the colour of the row's text. The style's own focus frame is not used: some
+// styles draw it only after a Tab, others tint the whole row with it.
 void GameListView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
     const QModelIndex current = currentIndex();
     if (!current.isValid() || !hasFocus()) {
         return;
     }
-    QRect bounds = visualRect(model()->index(current.row(), 0))
-                       .united(visualRect(model()->index(current.row(), 1)));
+    const QRect bounds = visualRect(model()->index(current.row(), 0))
+                             .united(visualRect(model()->index(current.row(), 1)));
+    const bool selected = selectionModel()->isRowSelected(current.row(), QModelIndex());
     QPainter painter(viewport());
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = bounds;
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    painter.setPen(QPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text), 1,
+                        Qt::DotLine));
+    painter.drawRect(bounds.adjusted(0, 0, -1, -1));
 }
 
 }  // namespace tovrelo
