@@ -243,8 +243,15 @@ void FormTovrelo::PaintMenu(QMenu* menu) const {
         menuPalette.setColor(group, QPalette::WindowText, colours.windowText);
         menuPalette.setColor(group, QPalette::Text, colours.windowText);
     }
-    const QString sheet = QStringLiteral("QMenu { background-color: %1; }")
-                              .arg(colours.windowBackground.name(QColor::HexRgb));
+    // A background in a style sheet takes the highlight of the item under the
+    // pointer with it, so that is given again.
+    const QString sheet = QStringLiteral(
+                              "QMenu { background-color: %1; border: 1px solid %4; }"
+                              " QMenu::item:selected { background-color: %2; color: %3; }")
+                              .arg(colours.windowBackground.name(QColor::HexRgb),
+                                   colours.highlightBackground.name(QColor::HexRgb),
+                                   colours.highlightText.name(QColor::HexRgb),
+                                   colours.buttonFace.name(QColor::HexRgb));
     QList<QMenu*> menus = menu->findChildren<QMenu*>();
     menus.prepend(menu);
     for (QMenu* each : menus) {

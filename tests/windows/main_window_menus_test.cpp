@@ -10,7 +10,9 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -295,6 +297,67 @@ TEST(MainWindowMenus, TextsShortcutsAndStatesOfEveryItem) {
     EXPECT_EQ(found["&System Driver Flag"][0], window.Action(kCommandSetSystemDriver));
     EXPECT_EQ(found["&View"][0], window.Action(kCommandShowSystemDrivers));
     EXPECT_TRUE(window.Action(kCommandShowSystemDrivers)->isCheckable());
+}
+
+// The main window under a dark Fusion theme with its Game menu dropped down
+// from the menu bar, as one picture: the menu's pixels are the theme colour.
+// With TOVRELO_SCREENSHOT_DIR set, the picture is saved there for the docs.
+TEST(MainWindowMenus, ADarkThemeShowsTheGameMenuInTheThemeColour) {
+    const QPalette original = QApplication::palette();
+    const QString originalStyle = QApplication::style()->name();
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(DarkPalette());
+    {
+        MainWindowFixture fixture;
+        FormTovrelo& window = fixture.Open();
+        window.resize(620, 360);
+        MainWindowFixture::Settle();
+        QTest::keyClicks(window.FilterBox(), "a");
+        MainWindowFixture::Settle();
+        fixture.SelectGame(u"mspacman");
+        window.List()->setFocus();
+        QMenu* game = window.GameMenu();
+        const QRect title = window.MenuBar()->actionGeometry(game->menuAction());
+        window.MenuBar()->setActiveAction(game->menuAction());
+        MainWindowFixture::Settle();
+        ASSERT_EQ(QApplication::activePopupWidget(), game);
+        // The pointer rests on "Info".
+        QTest::mouseMove(game, game->actionGeometry(window.Action(kCommandInfo)).center());
+        game->setActiveAction(window.Action(kCommandInfo));
+        MainWindowFixture::Settle();
+        EXPECT_EQ(game->pos(), window.MenuBar()->mapToGlobal(title.bottomLeft() + QPoint(0, 1)));
+
+        QImage picture = window.grab().toImage();
+        {
+            QPainter painter(&picture);
+            painter.drawPixmap(game->pos() - window.mapToGlobal(QPoint(0, 0)), game->grab());
+        }
+        const QColor background = fixture.app->palette.windowBackground;
+        const QPoint inMenu =
+            game->pos() - window.mapToGlobal(QPoint(0, 0)) + QPoint(game->width() - 4, 4);
+        EXPECT_EQ(picture.pixelColor(inMenu), background);
+        EXPECT_GT(ShareOfColour(game, background), 0.5);
+        // The item under the pointer keeps the highlight.
+        const QImage menuPixels = game->grab().toImage();
+        const QRect info = game->actionGeometry(window.Action(kCommandInfo));
+        int highlighted = 0;
+        for (int y = info.top(); y <= info.bottom(); ++y) {
+            for (int x = info.left(); x <= info.right(); ++x) {
+                highlighted +=
+                    menuPixels.pixelColor(x, y) == fixture.app->palette.highlightBackground;
+            }
+        }
+        EXPECT_GT(highlighted, info.width() * info.height() / 2);
+        const QString folder = qEnvironmentVariable("TOVRELO_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(picture.save(folder + QStringLiteral("/dark-theme-game-menu.png")));
+        }
+        window.MenuBar()->setActiveAction(nullptr);
+        game->close();
+        MainWindowFixture::Settle();
+    }
+    QApplication::setPalette(original);
+    QApplication::setStyle(originalStyle);
 }
 
 }  // namespace
