@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -59,6 +60,39 @@ QImage LoadPng(QByteArray bytes) {
     return reader.read();
 }
 
+// An icon file names at most this many images that are worth a look; the
+// sizes come from the directory of the file, without decoding any image.
+constexpr int kMaxIconImages = 256;
+
+// The index of the image of exactly side × side, else of the smallest one
+// larger in both directions, else of the largest one.
+int BestIconImage(QImageReader& reader, int side) {
+    const int count = std::clamp(reader.imageCount(), 1, kMaxIconImages);
+    int best = 0;
+    QSize bestSize;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !reader.jumpToImage(i)) {
+            break;
+        }
+        const QSize size = reader.size();
+        if (size == QSize(side, side)) {
+            return i;
+        }
+        const bool covers = size.width() >= side && size.height() >= side;
+        const bool bestCovers = bestSize.width() >= side && bestSize.height() >= side;
+        const bool better = !bestSize.isValid() ||
+                            (covers && (!bestCovers || size.width() * size.height() <
+                                                           bestSize.width() * bestSize.height())) ||
+                            (!covers && !bestCovers &&
+                             size.width() * size.height() > bestSize.width() * bestSize.height());
+        if (better) {
+            best = i;
+            bestSize = size;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 int PointsToPixels(int points, int dpi) {
@@ -85,6 +119,33 @@ QImage LoadImageFile(const std::u16string& path) {
         return LoadPng(bytes);
     }
     return QImage::fromData(bytes);
+}
+
+QImage LoadIconImage(const QString& path, int side) {
+    if (path.isEmpty() || side <= 0) {
+        return {};
+    }
+    QByteArray bytes = ReadPictureBytes(path.toStdU16String());
+    if (bytes.isEmpty()) {
+        return {};
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const int best = BestIconImage(reader, side);
+    // The reader cannot go back to an earlier image of every format.
+    buffer.seek(0);
+    QImageReader chosen(&buffer);
+    chosen.setDecideFormatFromContent(true);
+    if (best > 0 && !chosen.jumpToImage(best)) {
+        return {};
+    }
+    const QImage image = chosen.read();
+    if (image.isNull() || image.size() == QSize(side, side)) {
+        return image;
+    }
+    return image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QImage StretchBitmap(const QImage& image, int width, int height) {

@@ -18,6 +18,11 @@ int PointsToPixels(int points, int dpi);
 QImage LoadImageFile(const QString& path);
 QImage LoadImageFile(const std::u16string& path);
 
+// The picture of an icon file at side × side pixels: of a file holding several
+// sizes, the image of exactly that size, else the nearest larger one scaled
+// down (else the largest, scaled up). Null as LoadImageFile is.
+QImage LoadIconImage(const QString& path, int side);
+
 // A copy of the picture stretched to exactly width × height (the aspect is not
 // kept); null for a null picture or a size that is not positive.
 QImage StretchBitmap(const QImage& image, int width, int height);

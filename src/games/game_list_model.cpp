@@ -11,15 +11,16 @@
 namespace tovrelo {
 
 // The entries with their descriptions and short names folded once, so that a
-// rebuild on every keystroke neither folds nor allocates per entry. Entry i's
-// folded description is folded[offsets[2i], offsets[2i+1]) and its folded short
-// name folded[offsets[2i+1], offsets[2i+2]).
+// rebuild on every keystroke neither folds nor allocates per entry. The folded
+// texts are laid out in description order: the entry at position p of that
+// order has its folded description at folded[offsets[2p], offsets[2p+1]) and
+// its folded short name at folded[offsets[2p+1], offsets[2p+2]). A pass over
+// the positions therefore yields the rows already sorted.
 struct GameListModel::CatalogueData {
     std::vector<GameEntry> entries;
     std::u16string folded;
     std::vector<std::size_t> offsets{0};
-    // The entries by folded description, sorted once per catalogue so that a
-    // sorted rebuild only has to pick its rows out of it.
+    // Entry indices by folded description, sorted once per catalogue.
     std::vector<std::uint32_t> descriptionOrder;
     std::int32_t unflaggedCount = 0;
 
@@ -85,23 +86,36 @@ void GameListModel::SortByDescription(CatalogueData& data) {
 GameListModel::GameListModel()
     : catalogue(std::make_shared<CatalogueData>()), shownSource(catalogue) {}
 
-void GameListModel::SetCatalogue(std::vector<GameEntry> entries) {
-    auto data = std::make_shared<CatalogueData>();
+// Folds every text, in catalogue order or in the given order of the entries.
+void GameListModel::FoldTexts(CatalogueData& data, const std::vector<std::uint32_t>* order) {
     std::size_t units = 0;
-    for (const auto& entry : entries) {
+    for (const auto& entry : data.entries) {
         units += entry.description.size() + entry.shortName.size();
     }
-    data->folded.reserve(units);
-    data->offsets.reserve(2 * entries.size() + 1);
-    for (const auto& entry : entries) {
-        AppendFolded(data->folded, entry.description);
-        data->offsets.push_back(data->folded.size());
-        AppendFolded(data->folded, entry.shortName);
-        data->offsets.push_back(data->folded.size());
+    data.folded.clear();
+    data.folded.reserve(units);
+    data.offsets.assign(1, 0);
+    data.offsets.reserve(2 * data.entries.size() + 1);
+    for (std::size_t p = 0; p < data.entries.size(); ++p) {
+        const GameEntry& entry = data.entries[order != nullptr ? (*order)[p] : p];
+        AppendFolded(data.folded, entry.description);
+        data.offsets.push_back(data.folded.size());
+        AppendFolded(data.folded, entry.shortName);
+        data.offsets.push_back(data.folded.size());
+    }
+}
+
+void GameListModel::SetCatalogue(std::vector<GameEntry> entries) {
+    auto data = std::make_shared<CatalogueData>();
+    data->entries = std::move(entries);
+    for (const auto& entry : data->entries) {
         data->unflaggedCount += entry.isSystemDriver ? 0 : 1;
     }
-    data->entries = std::move(entries);
+    // Sorted once on the texts in catalogue order, then laid out again in the
+    // sorted order, so that every rebuild, filtered or not, keeps it for free.
+    FoldTexts(*data, nullptr);
     SortByDescription(*data);
+    FoldTexts(*data, &data->descriptionOrder);
     catalogue = std::move(data);
 }
 
@@ -109,8 +123,8 @@ const std::vector<GameEntry>& GameListModel::Catalogue() const {
     return catalogue->entries;
 }
 
-bool GameListModel::Matches(const CatalogueData& data, std::size_t index) const {
-    const GameEntry& entry = data.entries[index];
+bool GameListModel::Matches(const CatalogueData& data, std::size_t position) const {
+    const GameEntry& entry = data.entries[data.descriptionOrder[position]];
     return Contains(entry.description, filterText) || Contains(entry.shortName, filterText);
 }
 
@@ -119,31 +133,32 @@ void GameListModel::CollectFolded(const CatalogueData& data, bool hideSystemDriv
     // of its description or short name does not count.
     const std::u16string_view folded = data.folded;
     const std::size_t count = data.entries.size();
-    std::size_t entry = 0, from = 0;
-    while (entry < count) {
+    std::size_t position = 0, from = 0;
+    while (position < count) {
         const std::size_t hit = FindUnits(folded, filterText, from);
         if (hit == std::u16string_view::npos) {
             break;
         }
-        while (data.offsets[2 * entry + 2] <= hit) {
-            ++entry;
+        while (data.offsets[2 * position + 2] <= hit) {
+            ++position;
         }
-        const std::size_t descriptionEnd = data.offsets[2 * entry + 1];
+        const std::size_t descriptionEnd = data.offsets[2 * position + 1];
         const std::size_t fieldEnd =
-            hit < descriptionEnd ? descriptionEnd : data.offsets[2 * entry + 2];
+            hit < descriptionEnd ? descriptionEnd : data.offsets[2 * position + 2];
         if (hit + filterText.size() > fieldEnd) {
             from = hit + 1;
             continue;
         }
+        const std::uint32_t entry = data.descriptionOrder[position];
         if (!hideSystemDrivers || !data.entries[entry].isSystemDriver) {
-            shownEntries.push_back(static_cast<std::uint32_t>(entry));
+            shownEntries.push_back(entry);
         }
-        from = data.offsets[2 * entry + 2];
-        ++entry;
+        from = data.offsets[2 * position + 2];
+        ++position;
     }
 }
 
-void GameListModel::RebuildShownEntries(bool sort) {
+void GameListModel::RebuildShownEntries([[maybe_unused]] bool sort) {
     shownSource = catalogue;
     const CatalogueData& data = *shownSource;
     shownEntries.clear();
@@ -155,33 +170,19 @@ void GameListModel::RebuildShownEntries(bool sort) {
     if (!filterText.empty() && caseSensitiveFilter == 0) {
         CollectFolded(data, hideSystemDrivers);
     } else {
-        for (std::size_t i = 0; i < data.entries.size(); ++i) {
-            if (hideSystemDrivers && data.entries[i].isSystemDriver) {
+        for (std::size_t p = 0; p < data.entries.size(); ++p) {
+            const std::uint32_t entry = data.descriptionOrder[p];
+            if (hideSystemDrivers && data.entries[entry].isSystemDriver) {
                 continue;
             }
-            if (filterText.empty() || Matches(data, i)) {
-                shownEntries.push_back(static_cast<std::uint32_t>(i));
+            if (filterText.empty() || Matches(data, p)) {
+                shownEntries.push_back(entry);
             }
         }
     }
     shownEntries.shrink_to_fit();
-    if (sort && !shownEntries.empty() && sortKey == 0) {
-        SortShownEntries();
-    }
-}
-
-void GameListModel::SortShownEntries() {
-    const CatalogueData& data = *shownSource;
-    std::vector<bool> shown(data.entries.size());
-    for (const std::uint32_t index : shownEntries) {
-        shown[index] = true;
-    }
-    std::size_t row = 0;
-    for (const std::uint32_t index : data.descriptionOrder) {
-        if (shown[index]) {
-            shownEntries[row++] = index;
-        }
-    }
+    // The pass above went in description order, so the rows are sorted with or
+    // without the sort flag; there is no other sort key to honour.
 }
 
 std::int32_t GameListModel::CountAvailable() const {

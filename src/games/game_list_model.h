@@ -32,9 +32,11 @@ class GameListModel {
     void SetCatalogue(std::vector<GameEntry> entries);
     const std::vector<GameEntry>& Catalogue() const;
 
-    // Derives the shown rows from the catalogue in one pass; with sort, orders
-    // them by description ignoring the case of A-Z (equal descriptions in no
-    // particular order), else keeps catalogue order.
+    // Derives the shown rows from the catalogue in one pass, in description
+    // order ignoring the case of A-Z (equal descriptions in no particular
+    // order). The order is worked out once per catalogue, so a rebuild without
+    // the sort flag, one per keystroke in the filter, keeps it as well instead
+    // of the order in which the refresh found the zips.
     void RebuildShownEntries(bool sort);
 
     // The catalogue's size, or with system drivers hidden the number of its
@@ -48,11 +50,12 @@ class GameListModel {
   private:
     struct CatalogueData;
 
-    // Case-sensitive filtering, entry by entry.
-    bool Matches(const CatalogueData& data, std::size_t index) const;
+    // Case-sensitive filtering of the entry at a position of the description
+    // order.
+    bool Matches(const CatalogueData& data, std::size_t position) const;
     // Appends the entries whose folded texts hold the filter.
     void CollectFolded(const CatalogueData& data, bool hideSystemDrivers);
-    void SortShownEntries();
+    static void FoldTexts(CatalogueData& data, const std::vector<std::uint32_t>* order);
     static void SortByDescription(CatalogueData& data);
 
     std::shared_ptr<const CatalogueData> catalogue;

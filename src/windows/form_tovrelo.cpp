@@ -80,7 +80,12 @@ FormTovrelo::FormTovrelo(CTovreloApp& application, QWidget* parent)
     InitializeFromSettings();
 }
 
-FormTovrelo::~FormTovrelo() = default;
+// The application owns the "Run with" menus, but they are children of this
+// window (so that they open over it); they go before the window does.
+FormTovrelo::~FormTovrelo() {
+    app.runWithMenu.reset();
+    app.runWithPopup.reset();
+}
 
 QAction* FormTovrelo::AddCommand(QMenu* menu, const QString& text, int command,
                                  const QKeySequence& shortcut) {
@@ -112,8 +117,10 @@ void FormTovrelo::BuildMenus() {
     AddCommand(gameMenu, QStringLiteral("&Info"), kCommandInfo, QKeySequence(Qt::CTRL | Qt::Key_I));
     gameMenu->addSeparator();
     QMenu* flag = gameMenu->addMenu(QStringLiteral("&System Driver Flag"));
-    AddCommand(flag, QStringLiteral("&Set"), kCommandSetSystemDriver, QKeySequence(Qt::Key_Insert));
-    AddCommand(flag, QStringLiteral("&Clear"), kCommandClearSystemDriver,
+    // The keys are named in full; Qt's own names would be "Ins" and "Del".
+    AddCommand(flag, QStringLiteral("&Set\tInsert"), kCommandSetSystemDriver,
+               QKeySequence(Qt::Key_Insert));
+    AddCommand(flag, QStringLiteral("&Clear\tDelete"), kCommandClearSystemDriver,
                QKeySequence(Qt::Key_Delete));
 
     QMenu* settings = menuBar->addMenu(QStringLiteral("S&ettings"));
@@ -203,6 +210,9 @@ void FormTovrelo::ApplyColours() {
     const ThemePalette& colours = app.palette;
     QPalette listPalette = list->palette();
     listPalette.setColor(QPalette::Base, colours.windowBackground);
+    // The focus rectangle takes the row's text colour.
+    listPalette.setColor(QPalette::Text, colours.windowText);
+    listPalette.setColor(QPalette::HighlightedText, colours.highlightText);
     list->setPalette(listPalette);
     label->SetLabelBackground(kThemeActive ? colours.windowBackground : colours.buttonFace, true);
     statusBar->SetBackgroundColor(colours.windowBackground, true);
@@ -211,6 +221,43 @@ void FormTovrelo::ApplyColours() {
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, colours.windowBackground);
     setPalette(windowPalette);
+    for (QMenu* menu : menuBar->findChildren<QMenu*>()) {
+        PaintMenu(menu);
+    }
+    PaintMenu(app.runWithMenu.get());
+    PaintMenu(app.runWithPopup.get());
+}
+
+// A drop-down or pop-up menu is a window of its own and takes nothing from
+// the window's palette, so each menu and its sub-menus get the theme colour.
+// A palette alone is not enough: styles paint menus in a shade of their own
+// (Fusion lightens the base colour), so the background is a style sheet.
+void FormTovrelo::PaintMenu(QMenu* menu) const {
+    if (menu == nullptr) {
+        return;
+    }
+    const ThemePalette& colours = app.palette;
+    QPalette menuPalette = menu->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        menuPalette.setColor(group, QPalette::Window, colours.windowBackground);
+        menuPalette.setColor(group, QPalette::WindowText, colours.windowText);
+        menuPalette.setColor(group, QPalette::Text, colours.windowText);
+    }
+    // A background in a style sheet takes the highlight of the item under the
+    // pointer with it, so that is given again.
+    const QString sheet = QStringLiteral(
+                              "QMenu { background-color: %1; border: 1px solid %4; }"
+                              " QMenu::item:selected { background-color: %2; color: %3; }")
+                              .arg(colours.windowBackground.name(QColor::HexRgb),
+                                   colours.highlightBackground.name(QColor::HexRgb),
+                                   colours.highlightText.name(QColor::HexRgb),
+                                   colours.buttonFace.name(QColor::HexRgb));
+    QList<QMenu*> menus = menu->findChildren<QMenu*>();
+    menus.prepend(menu);
+    for (QMenu* each : menus) {
+        each->setPalette(menuPalette);
+        each->setStyleSheet(sheet);
+    }
 }
 
 void FormTovrelo::LayOut() {
@@ -246,6 +293,10 @@ void FormTovrelo::showEvent(QShowEvent* event) {
 void FormTovrelo::reject() {}
 
 void FormTovrelo::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier)) {
+        list->RequestGameMenuAtSelectedRow();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
         OnCommand(kCommandRunDefault);

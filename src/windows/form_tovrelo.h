@@ -63,6 +63,7 @@ class FormTovrelo : public QDialog {
     QMenuBar* MenuBar() const { return menuBar; }
     QMenu* GameMenu() const { return gameMenu; }
     QMenu* ViewMenu() const { return viewMenu; }
+    GameRowDelegate* Delegate() const { return delegate; }
     QAction* Action(int command) const { return actions.value(command); }
     const QString& StatusText() const { return statusText; }
     int TitleColumnWidth() const { return titleColumnWidth; }
@@ -84,6 +85,7 @@ class FormTovrelo : public QDialog {
     void BuildControls();
     void InitializeFromSettings();
     void ApplyColours();
+    void PaintMenu(QMenu* menu) const;
     void LayOut();
     void RunWith(int command);
     void ShowAbout();

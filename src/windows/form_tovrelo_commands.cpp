@@ -14,6 +14,7 @@
 #include "windows/command_ids.h"
 #include "windows/form_tovrelo.h"
 #include "windows/game_list_view.h"
+#include "windows/game_row_delegate.h"
 #include "windows/game_rows_model.h"
 #include "windows/tovrelo_app.h"
 
@@ -24,9 +25,9 @@ constexpr char kRunWithCommandProperty[] = "runWithCommand";
 
 // The application owns the menu; the window only receives its commands, and
 // only while it exists.
-std::unique_ptr<QMenu> MakeRunWithMenu(const std::vector<RunWithItem>& items, QObject* receiver,
+std::unique_ptr<QMenu> MakeRunWithMenu(const std::vector<RunWithItem>& items, QWidget* receiver,
                                        const std::function<void(int)>& onCommand) {
-    auto menu = std::make_unique<QMenu>(QStringLiteral("Run &with"));
+    auto menu = std::make_unique<QMenu>(QStringLiteral("Run &with"), receiver);
     for (const auto& item : items) {
         QAction* action = menu->addAction(QString::fromStdU16String(item.text));
         action->setData(item.data);
@@ -72,7 +73,8 @@ void FormTovrelo::OnCommand(int command) {
                 Qt::QueuedConnection);
             break;
         case kCommandAbout:
-            QMetaObject::invokeMethod(this, [this] { ShowAbout(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { ShowAbout(); }, Qt::QueuedConnection);
             break;
         case kCommandRunDefault:
         case kCommandRun:
@@ -168,6 +170,10 @@ void FormTovrelo::RefreshCatalogue() {
     runWithAction = replacement;
     app.runWithMenu = std::move(menu);
     app.runWithPopup = MakeRunWithMenu(result.runWithPopup, this, onCommand);
+    PaintMenu(app.runWithMenu.get());
+    PaintMenu(app.runWithPopup.get());
+    // The refresh reads the icon files afresh.
+    delegate->ClearIcons();
     PostUpdateList(true);
 }
 

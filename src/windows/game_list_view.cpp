@@ -4,8 +4,9 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 
 #include "games/game_list_model.h"
 #include "text/text_functions.h"
@@ -121,27 +122,37 @@ void GameListView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_F9:
             emit RunWithPopupRequested(viewport()->mapToGlobal(QPoint(0, 0)));
             return;
+        case Qt::Key_F10:
+            // X11 delivers Shift+F10 as a plain key, never as a context-menu
+            // event; only the menu key comes as one.
+            if (event->modifiers() & Qt::ShiftModifier) {
+                RequestGameMenuAtSelectedRow();
+                return;
+            }
+            break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // Alt+Enter and Ctrl+Enter are not Enter; the window refuses them too.
+            if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) {
+                event->ignore();
+                return;
+            }
             emit RunRequested();
             return;
         default:
-            QTableView::keyPressEvent(event);
+            break;
     }
+    QTableView::keyPressEvent(event);
 }
 
 void GameListView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
-    emit RunRequested();
+    if (event->button() == Qt::LeftButton) {
+        emit RunRequested();
+    }
 }
 
-void GameListView::contextMenuEvent(QContextMenuEvent* event) {
-    event->accept();
-    if (event->reason() != QContextMenuEvent::Keyboard) {
-        emit GameMenuRequested(event->globalPos());
-        return;
-    }
-    // Shift+F10 and the menu key open the menu at the selected row, if any.
+void GameListView::RequestGameMenuAtSelectedRow() {
     const int row = SelectedRow();
     if (row >= 0) {
         const QRect bounds = visualRect(model()->index(row, 0));
@@ -149,19 +160,31 @@ void GameListView::contextMenuEvent(QContextMenuEvent* event) {
     }
 }
 
+void GameListView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        RequestGameMenuAtSelectedRow();
+    } else {
+        emit GameMenuRequested(event->globalPos());
+    }
+}
+
+// A dotted rectangle round the current row while the list has the focus, in
+// the colour of the row's text. The style's own focus frame is not used: some
+// styles draw it only after a Tab, others tint the whole row with it.
 void GameListView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
     const QModelIndex current = currentIndex();
     if (!current.isValid() || !hasFocus()) {
         return;
     }
-    QRect bounds = visualRect(model()->index(current.row(), 0))
-                       .united(visualRect(model()->index(current.row(), 1)));
+    const QRect bounds = visualRect(model()->index(current.row(), 0))
+                             .united(visualRect(model()->index(current.row(), 1)));
+    const bool selected = selectionModel()->isRowSelected(current.row(), QModelIndex());
     QPainter painter(viewport());
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = bounds;
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    painter.setPen(QPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text), 1,
+                        Qt::DotLine));
+    painter.drawRect(bounds.adjusted(0, 0, -1, -1));
 }
 
 }  // namespace tovrelo

@@ -26,6 +26,10 @@ class GameListView : public QTableView {
 
     void keyboardSearch(const QString& search) override;
 
+    // Shift+F10 and the menu key: the Game menu at the first selected row;
+    // nothing without a selection.
+    void RequestGameMenuAtSelectedRow();
+
   signals:
     void RunRequested();
     // The Game menu is to open at this screen position.

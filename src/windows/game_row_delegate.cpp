@@ -28,15 +28,14 @@ QSize GameRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&)
 const QPixmap& GameRowDelegate::IconFor(const QString& path) const {
     auto found = icons_.find(path);
     if (found == icons_.end()) {
-        const QImage image = LoadImageFile(path.toStdU16String());
-        QPixmap pixmap;
-        if (!image.isNull()) {
-            pixmap = QPixmap::fromImage(image.scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio,
-                                                     Qt::SmoothTransformation));
-        }
-        found = icons_.insert(path, pixmap);
+        const QImage image = LoadIconImage(path, kIconSize);
+        found = icons_.insert(path, image.isNull() ? QPixmap() : QPixmap::fromImage(image));
     }
     return *found;
+}
+
+void GameRowDelegate::ClearIcons() {
+    icons_.clear();
 }
 
 void GameRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -24,6 +24,9 @@ class GameRowDelegate : public QStyledItemDelegate {
 
     // Icons loaded so far, by file; each is read once, when a row first shows it.
     int CachedIconCount() const { return static_cast<int>(icons_.size()); }
+    // Forgets every icon read, so that each refresh reads the files afresh: an
+    // icon replaced on disk, or one that failed to load, shows as it is now.
+    void ClearIcons();
 
   private:
     const QPixmap& IconFor(const QString& path) const;

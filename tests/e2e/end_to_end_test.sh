@@ -71,13 +71,14 @@ step "Typing \"pon\" leaves Pong and its clone"
 xdotool type --delay 120 pon
 sleep 1
 screenshot 02-filtered
-# Filtering keeps the order in which the folder listed the zips.
+# Filtering keeps the rows in description order: "Pong (Rev E) [TTL]" comes
+# before "Pong Doubles [TTL]" whatever order the folder lists the zips in.
 keys Tab Home Return
 first="$(started_game)"
 keys End Return
 last="$(started_game)"
-check "the two rows are pong and pongd (were $first, $last)" \
-    test "$(printf '%s\n' "$first" "$last" | sort | tr '\n' ' ')" = "pong pongd "
+check "the rows are pong then pongd (were $first, $last)" \
+    test "$first $last" = "pong pongd"
 # One step up from the last row is the first: two rows only.
 keys Up Return
 check "the row above the last is the first" test "$(started_game)" = "$first"

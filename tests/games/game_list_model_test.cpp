@@ -49,20 +49,56 @@ TEST(GameListModel, EmptyFilterShowsEverythingSortedAfterARefresh) {
     GameListModel model;
     model.SetCatalogue(Arcade());
     model.RebuildShownEntries(true);
-    EXPECT_EQ(ShownNames(model), (std::vector<std::u16string>{u"dkong", u"galaxian", u"mspacman",
-                                                              u"neogeo", u"pacman", u"panic"}));
+    const std::vector<std::u16string> sorted = {u"dkong",  u"galaxian", u"mspacman",
+                                                u"neogeo", u"pacman",   u"panic"};
+    EXPECT_EQ(ShownNames(model), sorted);
+    // A rebuild without sorting keeps the description order, not the order in
+    // which the refresh found the zips.
     model.RebuildShownEntries(false);
-    EXPECT_EQ(ShownNames(model), (std::vector<std::u16string>{u"panic", u"pacman", u"galaxian",
-                                                              u"neogeo", u"mspacman", u"dkong"}));
+    EXPECT_EQ(ShownNames(model), sorted);
+}
+
+// Every way of narrowing the rows, sorted or not, shows them in description
+// order: the filter (folded and case-sensitive searches) and hidden system
+// drivers, alone and together.
+TEST(GameListModel, NarrowedRowsKeepTheDescriptionOrderWithAndWithoutSorting) {
+    struct Case {
+        std::u16string filter;
+        std::int32_t caseSensitive;
+        std::int32_t showSystemDrivers;
+        std::vector<std::u16string> shown;
+    };
+    const Case cases[] = {
+        {u"", 0, 0, {u"dkong", u"galaxian", u"mspacman", u"pacman", u"panic"}},
+        {u"E", 0, 1, {u"dkong", u"neogeo", u"panic"}},
+        {u"E", 0, 0, {u"dkong", u"panic"}},
+        {u"a", 0, 0, {u"galaxian", u"mspacman", u"pacman", u"panic"}},
+        {u"an", 1, 0, {u"galaxian", u"mspacman", u"pacman", u"panic"}},
+        {u"o", 1, 1, {u"dkong", u"neogeo"}},
+        {u"o", 1, 0, {u"dkong"}},
+    };
+    for (const auto& c : cases) {
+        for (const bool sort : {true, false}) {
+            GameListModel model;
+            model.SetCatalogue(Arcade());
+            model.caseSensitiveFilter = c.caseSensitive;
+            model.showSystemDrivers = c.showSystemDrivers;
+            model.filterText = c.filter;
+            model.RebuildShownEntries(sort);
+            EXPECT_EQ(ShownNames(model), c.shown)
+                << std::string(c.filter.begin(), c.filter.end()) << " case " << c.caseSensitive
+                << " system " << c.showSystemDrivers << " sort " << sort;
+        }
+    }
 }
 
 TEST(GameListModel, FilterIsASubstringOfDescriptionOrShortNameIgnoringAsciiCase) {
     struct Case {
         std::u16string filter;
-        std::vector<std::u16string> shown;  // catalogue order: the rebuild does not sort
+        std::vector<std::u16string> shown;  // in description order
     };
     const Case cases[] = {
-        {u"PAC", {u"panic", u"pacman", u"mspacman"}},  // Space Panic, Pac-Man, Ms. Pac-Man
+        {u"PAC", {u"mspacman", u"pacman", u"panic"}},  // Ms. Pac-Man, Pac-Man, Space Panic
         {u"mspac", {u"mspacman"}},                     // only the short name matches
         {u"e p", {u"panic"}},                          // white space counts
         {u"n (m", {u"pacman"}},                        // so do punctuation and brackets
@@ -117,7 +153,7 @@ TEST(GameListModel, TheFilterMemberIsFoldedOnlyWhenCaseIsIgnored) {
     model.filterText = u"Pac";
     model.RebuildShownEntries(false);
     EXPECT_EQ(model.filterText, u"Pac");
-    EXPECT_EQ(ShownNames(model), (std::vector<std::u16string>{u"pacman", u"mspacman"}));
+    EXPECT_EQ(ShownNames(model), (std::vector<std::u16string>{u"mspacman", u"pacman"}));
 }
 
 TEST(GameListModel, LettersBeyondAsciiAreNotFolded) {

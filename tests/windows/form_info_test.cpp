@@ -157,5 +157,38 @@ TEST_F(InfoWindowTest, ClosingTheMainWindowClosesInformationWindowsWithoutSaving
     EXPECT_EQ(fixture.DataFile("Tovrelo.ini").find("InfoLeft"), std::string::npos);
 }
 
+// Watches the first time an information window is shown, and what it holds at
+// that moment.
+class FirstShowWatcher : public QObject {
+  public:
+    bool shown = false;
+    bool readyWhenShown = false;
+    QString textWhenShown;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !shown) {
+            if (auto* info = qobject_cast<FormInfo*>(watched)) {
+                shown = true;
+                readyWhenShown = info->IsReady();
+                textWhenShown = info->Text()->text();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(InfoWindowTest, TheWindowFirstShowsOnceMameHasAnswered) {
+    FirstShowWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    FormInfo* info = OpenInfo(u"pacman");
+    qApp->removeEventFilter(&watcher);
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(watcher.shown);
+    EXPECT_TRUE(watcher.readyWhenShown);
+    EXPECT_TRUE(watcher.textWhenShown.startsWith("Description: Pac-Man (Midway)\r\nYear: 1980\r\n"))
+        << watcher.textWhenShown.toStdString();
+}
+
 }  // namespace
 }  // namespace tovrelo::test

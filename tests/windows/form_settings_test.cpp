@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/unicode.h"
@@ -142,6 +143,51 @@ TEST(SettingsWindow, ClosingWithoutChangesKeepsTheDriverListAndReturnsZero) {
     EXPECT_EQ(settings.result(), 0);
     EXPECT_EQ(fixture.DataFile("Drivers.lst"), "keep=exactly these bytes\n");
     EXPECT_FALSE(std::filesystem::exists(fixture.DataPath("Output.tmp")));
+}
+
+// The rewrite after Add is the whole map and nothing else: lines the map does
+// not hold (no "=", a blank line, the first of two lines of one driver) go,
+// the capture's descriptions replace the old ones, and a driver of an older
+// MAME stays.
+TEST(SettingsWindow, AddRewritesTheWholeDriverListFromTheMergedDescriptions) {
+    MainWindowFixture fixture;
+    WriteRegistry(fixture.data / "Apps.xml", {});
+    WriteBytes(fixture.data / "Drivers.lst",
+               "pacman=An old description\nonly a name\r\n\r\nkept=From an older MAME\r\n"
+               "dkong=First\r\ndkong=Second\r\n");
+    FormTovrelo& window = fixture.Open();
+    window.runSettingsWindow = [&] {
+        FormSettings settings(*fixture.app, &window);
+        settings.choosePath = [&] { return fixture.mame.ExecutableText(); };
+        settings.show();
+        settings.Add();
+        settings.close();
+        return settings.result();
+    };
+    window.OnCommand(kCommandChange);
+    MainWindowFixture::Settle();
+    fixture.Close();
+
+    const std::string file = fixture.DataFile("Drivers.lst");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < file.size();) {
+        const std::size_t end = file.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos) << "the last line ends in CR LF";
+        lines.push_back(file.substr(start, end - start));
+        start = end + 2;
+    }
+    std::sort(lines.begin(), lines.end());
+    const std::vector<std::string> expected = {
+        "dkong=Donkey Kong (US set 1)",
+        "galaga=Galaga (Namco rev. B)",
+        "galaxian=Galaxian (Namco set 1)",
+        "kept=From an older MAME",
+        "mspacman=Ms. Pac-Man",
+        "neogeo=Neo-Geo MV-6F",
+        "pacman=Pac-Man (Midway)",
+        "panic=Space Panic (version E)",
+    };
+    EXPECT_EQ(lines, expected) << file;
 }
 
 }  // namespace

@@ -38,27 +38,44 @@ TEST(MainWindow, OpensWithTheSortedCatalogueAndCounts) {
     EXPECT_EQ(window.List()->columnWidth(0), 40);
 }
 
-TEST(MainWindow, TypingInTheFilterNarrowsTheRowsInCatalogueOrder) {
+TEST(MainWindow, TypingInTheFilterNarrowsTheRowsInDescriptionOrder) {
     MainWindowFixture fixture;
     FormTovrelo& window = fixture.Open();
     QTest::keyClicks(window.FilterBox(), "PAC");
     MainWindowFixture::Settle();
-    const auto names = ShownNames(window);
-    EXPECT_EQ(names.size(), 3u);  // Pac-Man, Ms. Pac-Man and Space Panic
+    // Ms. Pac-Man, Pac-Man (Midway), Space Panic (version E): sorted, whatever
+    // order the refresh found the zips in.
+    EXPECT_EQ(ShownNames(window), (std::vector<std::u16string>{u"mspacman", u"pacman", u"panic"}));
     EXPECT_EQ(window.StatusText(), "6 drivers available, 3 displayed.");
     QTest::keyClicks(window.FilterBox(), "m");
     MainWindowFixture::Settle();
-    // The rows keep the order in which the refresh found the zips.
-    std::vector<std::u16string> inCatalogueOrder;
-    for (const auto& entry : window.Model().Catalogue()) {
-        if (entry.shortName == u"pacman" || entry.shortName == u"mspacman") {
-            inCatalogueOrder.push_back(entry.shortName);
-        }
-    }
-    EXPECT_EQ(ShownNames(window), inCatalogueOrder);
+    EXPECT_EQ(ShownNames(window), (std::vector<std::u16string>{u"mspacman", u"pacman"}));
     window.FilterBox()->clear();
     MainWindowFixture::Settle();
     EXPECT_EQ(window.StatusText(), "6 drivers available, 6 displayed.");
+}
+
+TEST(MainWindow, ShowSystemDriversKeepsTheFilterTextAndTheDescriptionOrder) {
+    MainWindowFixture fixture;
+    fixture.mame.AddRom("galaxian", 100);
+    WriteBytes(fixture.data / "System.lst",
+               ToUtf8(fixture.mame.DirectoryText()) + "/roms/pacman.zip\r\n");
+    FormTovrelo& window = fixture.Open();
+    QTest::keyClicks(window.FilterBox(), "A");
+    MainWindowFixture::Settle();
+    const std::vector<std::u16string> all = {u"galaga", u"galaxian", u"mspacman", u"pacman",
+                                             u"panic"};
+    EXPECT_EQ(ShownNames(window), all);
+    window.OnCommand(kCommandShowSystemDrivers);  // hide
+    MainWindowFixture::Settle();
+    EXPECT_EQ(window.FilterBox()->text(), "A");
+    EXPECT_EQ(ShownNames(window),
+              (std::vector<std::u16string>{u"galaga", u"galaxian", u"mspacman", u"panic"}));
+    EXPECT_EQ(window.StatusText(), "6 games available, 4 displayed.");
+    window.OnCommand(kCommandShowSystemDrivers);  // show again
+    MainWindowFixture::Settle();
+    EXPECT_EQ(window.FilterBox()->text(), "A");
+    EXPECT_EQ(ShownNames(window), all);
 }
 
 TEST(MainWindow, EnterDoubleClickAndTheRunCommandStartTheGame) {
@@ -115,6 +132,48 @@ TEST(MainWindow, RunWithStartsTheGameWithAnotherMameInTheGamesDirectory) {
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[1], "\t" + ToUtf8(other.DirectoryText()));
     (void)window;
+}
+
+// Only a left double-click and a plain Enter run a game. Each refused way is
+// tried on one game, then a plain Enter runs another: once that start shows
+// in the stub's log, a start of the first would have shown before it.
+TEST(MainWindow, OtherButtonsAndModifiedEnterDoNotStartTheGame) {
+    MainWindowFixture fixture;
+    FormTovrelo& window = fixture.Open();
+    GameListView* list = window.List();
+    fixture.SelectGame(u"pacman");
+    list->setFocus();
+    const QRect cell = list->visualRect(list->model()->index(fixture.RowOf(u"pacman"), 1));
+    QTest::mouseDClick(list->viewport(), Qt::MiddleButton, {}, cell.center());
+    QTest::mouseDClick(list->viewport(), Qt::RightButton, {}, cell.center());
+    for (QWidget* target : {static_cast<QWidget*>(list), static_cast<QWidget*>(&window)}) {
+        for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(target, key, Qt::AltModifier);
+            QTest::keyClick(target, key, Qt::ControlModifier);
+        }
+    }
+    MainWindowFixture::Settle();
+    fixture.SelectGame(u"dkong");
+    QTest::keyClick(list, Qt::Key_Return);
+    const auto log = fixture.WaitForPlayLog(fixture.mame, 1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "dkong\t" + ToUtf8(fixture.mame.DirectoryText()));
+}
+
+TEST(MainWindow, RunWithAMissingExecutableStartsTheGameWithItsOwn) {
+    MainWindowFixture fixture;
+    auto other = std::make_unique<StubMame>(fixture.directory, "other mame");
+    other->SetVersion("0.252");
+    WriteRegistry(fixture.data / "Apps.xml",
+                  {fixture.mame.ExecutableText(), other->ExecutableText()});
+    fixture.Open();
+    fixture.SelectGame(u"pacman");
+    ASSERT_EQ(fixture.app->runWithMenu->actions().size(), 2);
+    std::filesystem::remove(other->Executable());
+    fixture.app->runWithMenu->actions()[1]->trigger();
+    const auto log = fixture.WaitForPlayLog(fixture.mame, 1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "pacman\t" + ToUtf8(fixture.mame.DirectoryText()));
 }
 
 TEST(MainWindow, InsertFlagsASystemDriverAndDeleteClearsIt) {
@@ -213,11 +272,24 @@ TEST(MainWindow, TheGameMenuGreysWithoutASelection) {
     fixture.SelectGame(u"pacman");
     EXPECT_TRUE(window.Action(kCommandRun)->isEnabled());
     EXPECT_TRUE(fixture.app->runWithMenu->actions()[0]->isEnabled());
-    // Without a selection the commands do nothing.
+    // Without a selection the commands do nothing: a game started behind
+    // them is the only start the stub logs.
     window.List()->SelectRow(-1);
+    int infoWindows = 0;
+    window.openInfoWindow = [&](const GameEntry&, QPoint) { ++infoWindows; };
+    for (const int command : {kCommandRun, kCommandInfo, kCommandSetSystemDriver}) {
+        window.OnCommand(command);
+    }
+    fixture.app->runWithMenu->actions()[0]->trigger();
+    QTest::keyClick(window.List(), Qt::Key_Return);
+    MainWindowFixture::Settle();
+    EXPECT_EQ(infoWindows, 0);
+    EXPECT_EQ(fixture.app->state.systemDrivers.Size(), 0u);
+    fixture.SelectGame(u"galaga");
     window.OnCommand(kCommandRun);
-    QTest::qWait(200);
-    EXPECT_TRUE(fixture.mame.PlayLog().empty());
+    const auto log = fixture.WaitForPlayLog(fixture.mame, 1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "galaga\t" + ToUtf8(fixture.mame.DirectoryText()));
 }
 
 TEST(MainWindow, EscapeLeavesTheWindowOpenAndCtrlWClosesIt) {
@@ -285,6 +357,30 @@ TEST(MainWindow, ClosingWritesTheSettingsAndARestartRestoresThem) {
 
     FormTovrelo& third = fixture.Open();
     EXPECT_TRUE(third.isMaximized());
+}
+
+TEST(MainWindow, ClosingWhileMinimisedWritesStateOneAndTheNextStartIsMinimised) {
+    MainWindowFixture fixture;
+    WriteBytes(fixture.data / "Tovrelo.ini",
+               "[Windows]\r\nMainLeft=50\r\nMainTop=60\r\nMainWidth=610\r\nMainHight=430\r\n");
+    FormTovrelo& window = fixture.Open();
+    window.showMinimized();
+    MainWindowFixture::Settle();
+    ASSERT_TRUE(window.isMinimized());
+    fixture.Close();
+    const std::string ini = fixture.DataFile("Tovrelo.ini");
+    EXPECT_NE(ini.find("MainState=1\r\n"), std::string::npos) << ini;
+    // A minimised window has no place of its own; the last normal one stays.
+    EXPECT_NE(ini.find("MainLeft=50\r\nMainTop=60\r\nMainWidth=610\r\nMainHight=430\r\n"),
+              std::string::npos)
+        << ini;
+
+    FormTovrelo& again = fixture.Open();
+    EXPECT_TRUE(again.isMinimized());
+    EXPECT_TRUE(again.QWidget::windowState() & Qt::WindowMinimized);
+    again.showNormal();
+    MainWindowFixture::Settle();
+    EXPECT_EQ(again.size(), QSize(610, 430));
 }
 
 TEST(MainWindow, NegativeStoredPositionsAreUsedAsTheirAbsoluteValues) {
