@@ -104,12 +104,10 @@ class CatalogueScan {
     std::unordered_set<std::u16string> scannedRoms_;
 };
 
-void AddRunWithItems(const MameApplication& application, CatalogueRefresh& refresh) {
+void AddRunWithItems(const MameApplication& application, RunWithMenus& menus) {
     const std::u16string text = u"MAME " + application.productVersion;
-    refresh.runWithMenu.push_back(
-        {++refresh.lastRunWithCommandId, text, application.versionNumber});
-    refresh.runWithPopup.push_back(
-        {++refresh.lastRunWithCommandId, text, application.versionNumber});
+    menus.runWithMenu.push_back({++menus.lastRunWithCommandId, text, application.versionNumber});
+    menus.runWithPopup.push_back({++menus.lastRunWithCommandId, text, application.versionNumber});
 }
 
 }  // namespace
@@ -119,9 +117,22 @@ CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
                                   const SystemDriverSet& systemDrivers, TextMap& iconFiles,
                                   const TextList& mameIniFallbacks) {
     CatalogueRefresh refresh;
+    refresh.catalogue =
+        ScanCatalogue(applications, driverDescriptions, systemDrivers, iconFiles, mameIniFallbacks);
+    RunWithMenus menus = BuildRunWithMenus(applications);
+    refresh.runWithMenu = std::move(menus.runWithMenu);
+    refresh.runWithPopup = std::move(menus.runWithPopup);
+    refresh.lastRunWithCommandId = menus.lastRunWithCommandId;
+    return refresh;
+}
+
+std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
+                                     const DriverDescriptions& driverDescriptions,
+                                     const SystemDriverSet& systemDrivers, TextMap& iconFiles,
+                                     const TextList& mameIniFallbacks) {
+    std::vector<GameEntry> catalogue;
     CatalogueScan scan(driverDescriptions, systemDrivers, iconFiles);
     for (const auto& application : applications) {
-        AddRunWithItems(application, refresh);
         const std::u16string executableDirectory = GetParentDirectory(application.fullPath, false);
         const MameDirectories directories =
             ReadMameDirectories(executableDirectory, mameIniFallbacks);
@@ -129,10 +140,25 @@ CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
             scan.ScanArtwork(directory);
         }
         for (const auto& directory : directories.romDirectories) {
-            scan.ScanRoms(directory, application, executableDirectory, refresh.catalogue);
+            scan.ScanRoms(directory, application, executableDirectory, catalogue);
         }
     }
-    return refresh;
+    return catalogue;
+}
+
+std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
+                                     const DriverDescriptions& driverDescriptions,
+                                     const SystemDriverSet& systemDrivers, TextMap& iconFiles) {
+    return ScanCatalogue(applications, driverDescriptions, systemDrivers, iconFiles,
+                         DefaultMameIniFallbacks());
+}
+
+RunWithMenus BuildRunWithMenus(const MameApplications& applications) {
+    RunWithMenus menus;
+    for (const auto& application : applications) {
+        AddRunWithItems(application, menus);
+    }
+    return menus;
 }
 
 CatalogueRefresh RefreshCatalogue(const MameApplications& applications,

@@ -109,6 +109,7 @@ void FormTovrelo::BuildMenus() {
     auto* initialRunWith = new QMenu(QStringLiteral("Run with"), gameMenu);
     AddCommand(initialRunWith, QStringLiteral("Default"), kCommandRunWithDefault);
     runWithAction = gameMenu->addMenu(initialRunWith);
+    connect(gameMenu, &QMenu::aboutToShow, this, [this] { CompleteRunWithMenus(); });
     AddCommand(gameMenu, QStringLiteral("&Info"), kCommandInfo, QKeySequence(Qt::CTRL | Qt::Key_I));
     gameMenu->addSeparator();
     QMenu* flag = gameMenu->addMenu(QStringLiteral("&System Driver Flag"));
@@ -166,6 +167,7 @@ void FormTovrelo::BuildControls() {
     connect(list, &GameListView::GameMenuRequested, this,
             [this](QPoint at) { gameMenu->popup(at); });
     connect(list, &GameListView::RunWithPopupRequested, this, [this](QPoint at) {
+        CompleteRunWithMenus();
         if (app.runWithPopup) {
             app.runWithPopup->popup(at);
         }

@@ -44,6 +44,9 @@ class FormTovrelo : public QDialog {
     static const char* const kReleaseNotesAddress;
 
     void RefreshCatalogue();
+    // Puts the "Run with" menus of the last refresh in place, waiting for the
+    // executables' versions if they are not in yet; nothing when they are.
+    void CompleteRunWithMenus();
     void RunSelected(int command, const std::u16string& executable = {});
     void UpdateGameMenu();
     static void EnableMenuItems(QMenu* menu, bool enable);
@@ -90,6 +93,7 @@ class FormTovrelo : public QDialog {
     void ToggleSystemDrivers();
     void SaveSettings();
     void StartGame(const GameEntry& entry, const std::u16string& executable);
+    void CompleteRunWithMenusWhenReady();
 
     CTovreloApp& app;
     GameListModel model;
@@ -112,6 +116,7 @@ class FormTovrelo : public QDialog {
     int titleColumnWidth = 300;
     int windowState = 0;
     bool placed = false;
+    bool runWithMenusPending = false;
 };
 
 }  // namespace tovrelo

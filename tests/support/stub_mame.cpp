@@ -20,6 +20,10 @@ const char* SwitchFileName(StubSwitch which) {
             return "huge";
         case StubSwitch::kGarbage:
             return "garbage";
+        case StubSwitch::kDelay:
+            return "delay";
+        case StubSwitch::kHeld:
+            return "held";
     }
     return "";
 }
