@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <system_error>
+
 #include <utility>
+#include "platform/thread_priority.h"
 
 namespace tovrelo {
 namespace {
@@ -33,7 +35,11 @@ void ApplicationVersionReader::Start(const MameApplications& applications) {
     const std::size_t readers = ReaderCount(entries_.size());
     try {
         for (std::size_t i = 0; i < readers; ++i) {
-            readers_.emplace_back([this] { ReadEntries(); });
+            readers_.emplace_back([this] {
+                // The answers are for menus: the list being built comes first.
+                platform::LowerCallingThreadPriority();
+                ReadEntries();
+            });
         }
     } catch (const std::system_error&) {
         // Out of threads: the threads running, or this one, read them all.
