@@ -1,6 +1,10 @@
 #include "games/catalogue_refresh.h"
 
 #include <algorithm>
+#include <future>
+#include <iterator>
+#include <span>
+#include <system_error>
 #include <unordered_set>
 
 #include "app/file_helpers.h"
@@ -38,6 +42,40 @@ class CatalogueScan {
         }
         std::vector<platform::FileRecord> zips;
         platform::ListFilesByExtension(directory, ".zip", zips);
+        const std::span<platform::FileRecord> all(zips);
+        if (zips.size() < kZipsWorthASecondThread) {
+            AddEntries(all, application, executableDirectory, catalogue);
+            return;
+        }
+        // A folder of a whole MAME set: its second half is made into entries
+        // on another core meanwhile, and follows the first in listing order.
+        const std::size_t half = zips.size() / 2;
+        std::vector<GameEntry> secondHalf;
+        std::future<void> second;
+        try {
+            second = std::async(std::launch::async, [&] {
+                AddEntries(all.subspan(half), application, executableDirectory, secondHalf);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one makes both halves.
+        }
+        AddEntries(all.first(half), application, executableDirectory, catalogue);
+        if (second.valid()) {
+            second.get();
+        } else {
+            AddEntries(all.subspan(half), application, executableDirectory, secondHalf);
+        }
+        ReserveMore(catalogue, secondHalf.size());
+        std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(catalogue));
+    }
+
+  private:
+    static constexpr std::size_t kZipsWorthASecondThread = 4096;
+
+    // Only reads the maps and sets, so two of these may run at once.
+    void AddEntries(std::span<platform::FileRecord> zips, const MameApplication& application,
+                    const std::u16string& executableDirectory,
+                    std::vector<GameEntry>& catalogue) const {
         std::vector<std::u16string> shortNames = ShortNamesOf(zips);
         const std::vector<const std::u16string*> descriptions = FindDescriptions(shortNames);
         ReserveMore(catalogue, zips.size());
@@ -51,8 +89,7 @@ class CatalogueScan {
         }
     }
 
-  private:
-    static std::vector<std::u16string> ShortNamesOf(const std::vector<platform::FileRecord>& zips) {
+    static std::vector<std::u16string> ShortNamesOf(std::span<const platform::FileRecord> zips) {
         std::vector<std::u16string> shortNames;
         shortNames.reserve(zips.size());
         for (const auto& zip : zips) {
