@@ -45,7 +45,8 @@ class FormTovrelo : public QDialog {
 
     void RefreshCatalogue();
     // Puts the "Run with" menus of the last refresh in place, waiting for the
-    // executables' versions if they are not in yet; nothing when they are.
+    // executables' versions if they are not in yet; does nothing once the
+    // menus are in place.
     void CompleteRunWithMenus();
     void RunSelected(int command, const std::u16string& executable = {});
     void UpdateGameMenu();
