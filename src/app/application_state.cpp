@@ -64,7 +64,8 @@ void ApplicationState::LoadFrom(std::u16string_view directory) {
     captureFilePath = dataDirectory + u"Output.tmp";
 
     RemoveLeftoverSaves(dataDirectory);
-    LoadApplications(applicationsFilePath, applications);
+    LoadApplicationPaths(applicationsFilePath, applications);
+    versionReader_.Start(applications);
     LoadDriverDescriptions(driversFilePath, driverDescriptions);
     systemDrivers.Load(systemDriversFilePath);
 }

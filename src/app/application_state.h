@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/application_versions.h"
 #include "app/driver_descriptions.h"
 #include "app/list_files.h"
 #include "app/mame_application.h"
@@ -43,6 +44,12 @@ class ApplicationState {
     // Writes Apps.xml and System.lst. Drivers.lst is the settings window's.
     void Save() const;
 
+    // The registry's names and versions are read in the background from
+    // Load on; the entries hold their paths alone until they are collected.
+    bool ApplicationVersionsReady() const { return versionReader_.Ready(); }
+    // Waits for them and fills the entries; does nothing once they are in.
+    void CollectApplicationVersions() { versionReader_.Collect(applications); }
+
     // The executable's directory when files can be written there and the
     // program is not an installed one, else (on POSIX) the per-user data
     // directory, created here; the program directory when that cannot be
@@ -51,6 +58,8 @@ class ApplicationState {
 
   private:
     void LoadFrom(std::u16string_view directory);
+
+    ApplicationVersionReader versionReader_;
 };
 
 }  // namespace tovrelo

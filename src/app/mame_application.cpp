@@ -21,10 +21,7 @@ void AddIfNew(std::u16string fullPath, MameApplications& applications) {
     if (!FileExists(fullPath) || FindApplicationByPath(applications, fullPath) != -1) {
         return;
     }
-    MameApplication application;
-    application.fullPath = std::move(fullPath);
-    ReadApplicationVersion(application);
-    applications.push_back(std::move(application));
+    applications.emplace_back().fullPath = std::move(fullPath);
 }
 
 void BuildRegistryDocument(const MameApplications& applications, MarkupDocument& document) {
@@ -110,6 +107,15 @@ void ReadFromVersionAnswer(MameApplication& application) {
 }  // namespace
 
 void LoadApplications(std::u16string_view applicationsFilePath, MameApplications& applications) {
+    const std::size_t first = applications.size();
+    LoadApplicationPaths(applicationsFilePath, applications);
+    for (std::size_t i = first; i < applications.size(); ++i) {
+        ReadApplicationVersion(applications[i]);
+    }
+}
+
+void LoadApplicationPaths(std::u16string_view applicationsFilePath,
+                          MameApplications& applications) {
     MarkupDocument document;
     document.LoadFile(applicationsFilePath);
     document.ResetPosition();

@@ -21,6 +21,9 @@ using MameApplications = std::vector<MameApplication>;
 // paths are not in the list yet; the list is not emptied first. A missing or
 // unreadable file, or one without apps/body, leaves the list as it is.
 void LoadApplications(std::u16string_view applicationsFilePath, MameApplications& applications);
+// The same, but the entries appended hold their paths alone: their names and
+// versions are left to ReadApplicationVersion.
+void LoadApplicationPaths(std::u16string_view applicationsFilePath, MameApplications& applications);
 
 // Rewrites the registry file in list order. The new file replaces the old one
 // in one step, so a failed save leaves the previous registry as it was.

@@ -1,6 +1,10 @@
 #include "games/catalogue_refresh.h"
 
 #include <algorithm>
+#include <future>
+#include <iterator>
+#include <span>
+#include <system_error>
 #include <unordered_set>
 
 #include "app/file_helpers.h"
@@ -38,6 +42,40 @@ class CatalogueScan {
         }
         std::vector<platform::FileRecord> zips;
         platform::ListFilesByExtension(directory, ".zip", zips);
+        const std::span<platform::FileRecord> all(zips);
+        if (zips.size() < kZipsWorthASecondThread) {
+            AddEntries(all, application, executableDirectory, catalogue);
+            return;
+        }
+        // A folder of a whole MAME set: its second half is made into entries
+        // on another core meanwhile, and follows the first in listing order.
+        const std::size_t half = zips.size() / 2;
+        std::vector<GameEntry> secondHalf;
+        std::future<void> second;
+        try {
+            second = std::async(std::launch::async, [&] {
+                AddEntries(all.subspan(half), application, executableDirectory, secondHalf);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one makes both halves.
+        }
+        AddEntries(all.first(half), application, executableDirectory, catalogue);
+        if (second.valid()) {
+            second.get();
+        } else {
+            AddEntries(all.subspan(half), application, executableDirectory, secondHalf);
+        }
+        ReserveMore(catalogue, secondHalf.size());
+        std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(catalogue));
+    }
+
+  private:
+    static constexpr std::size_t kZipsWorthASecondThread = 4096;
+
+    // Only reads the maps and sets, so two of these may run at once.
+    void AddEntries(std::span<platform::FileRecord> zips, const MameApplication& application,
+                    const std::u16string& executableDirectory,
+                    std::vector<GameEntry>& catalogue) const {
         std::vector<std::u16string> shortNames = ShortNamesOf(zips);
         const std::vector<const std::u16string*> descriptions = FindDescriptions(shortNames);
         ReserveMore(catalogue, zips.size());
@@ -51,8 +89,7 @@ class CatalogueScan {
         }
     }
 
-  private:
-    static std::vector<std::u16string> ShortNamesOf(const std::vector<platform::FileRecord>& zips) {
+    static std::vector<std::u16string> ShortNamesOf(std::span<const platform::FileRecord> zips) {
         std::vector<std::u16string> shortNames;
         shortNames.reserve(zips.size());
         for (const auto& zip : zips) {
@@ -104,12 +141,10 @@ class CatalogueScan {
     std::unordered_set<std::u16string> scannedRoms_;
 };
 
-void AddRunWithItems(const MameApplication& application, CatalogueRefresh& refresh) {
+void AddRunWithItems(const MameApplication& application, RunWithMenus& menus) {
     const std::u16string text = u"MAME " + application.productVersion;
-    refresh.runWithMenu.push_back(
-        {++refresh.lastRunWithCommandId, text, application.versionNumber});
-    refresh.runWithPopup.push_back(
-        {++refresh.lastRunWithCommandId, text, application.versionNumber});
+    menus.runWithMenu.push_back({++menus.lastRunWithCommandId, text, application.versionNumber});
+    menus.runWithPopup.push_back({++menus.lastRunWithCommandId, text, application.versionNumber});
 }
 
 }  // namespace
@@ -119,9 +154,22 @@ CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
                                   const SystemDriverSet& systemDrivers, TextMap& iconFiles,
                                   const TextList& mameIniFallbacks) {
     CatalogueRefresh refresh;
+    refresh.catalogue =
+        ScanCatalogue(applications, driverDescriptions, systemDrivers, iconFiles, mameIniFallbacks);
+    RunWithMenus menus = BuildRunWithMenus(applications);
+    refresh.runWithMenu = std::move(menus.runWithMenu);
+    refresh.runWithPopup = std::move(menus.runWithPopup);
+    refresh.lastRunWithCommandId = menus.lastRunWithCommandId;
+    return refresh;
+}
+
+std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
+                                     const DriverDescriptions& driverDescriptions,
+                                     const SystemDriverSet& systemDrivers, TextMap& iconFiles,
+                                     const TextList& mameIniFallbacks) {
+    std::vector<GameEntry> catalogue;
     CatalogueScan scan(driverDescriptions, systemDrivers, iconFiles);
     for (const auto& application : applications) {
-        AddRunWithItems(application, refresh);
         const std::u16string executableDirectory = GetParentDirectory(application.fullPath, false);
         const MameDirectories directories =
             ReadMameDirectories(executableDirectory, mameIniFallbacks);
@@ -129,10 +177,25 @@ CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
             scan.ScanArtwork(directory);
         }
         for (const auto& directory : directories.romDirectories) {
-            scan.ScanRoms(directory, application, executableDirectory, refresh.catalogue);
+            scan.ScanRoms(directory, application, executableDirectory, catalogue);
         }
     }
-    return refresh;
+    return catalogue;
+}
+
+std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
+                                     const DriverDescriptions& driverDescriptions,
+                                     const SystemDriverSet& systemDrivers, TextMap& iconFiles) {
+    return ScanCatalogue(applications, driverDescriptions, systemDrivers, iconFiles,
+                         DefaultMameIniFallbacks());
+}
+
+RunWithMenus BuildRunWithMenus(const MameApplications& applications) {
+    RunWithMenus menus;
+    for (const auto& application : applications) {
+        AddRunWithItems(application, menus);
+    }
+    return menus;
 }
 
 CatalogueRefresh RefreshCatalogue(const MameApplications& applications,

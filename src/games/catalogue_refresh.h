@@ -24,6 +24,12 @@ struct RunWithItem {
     std::int32_t data = 0;  // the executable's versionNumber
 };
 
+struct RunWithMenus {
+    std::vector<RunWithItem> runWithMenu;   // commands 50001, 50003, ...
+    std::vector<RunWithItem> runWithPopup;  // commands 50002, 50004, ...
+    std::int32_t lastRunWithCommandId = kRunWithCommandBase;
+};
+
 struct CatalogueRefresh {
     std::vector<GameEntry> catalogue;       // in the order the zips were found
     std::vector<RunWithItem> runWithMenu;   // commands 50001, 50003, ...
@@ -42,5 +48,16 @@ CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
 CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
                                   const DriverDescriptions& driverDescriptions,
                                   const SystemDriverSet& systemDrivers, TextMap& iconFiles);
+
+// The two halves of a refresh: the catalogue, which needs the executables'
+// paths alone, and the "Run with" menus, which show their versions.
+std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
+                                     const DriverDescriptions& driverDescriptions,
+                                     const SystemDriverSet& systemDrivers, TextMap& iconFiles,
+                                     const TextList& mameIniFallbacks);
+std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
+                                     const DriverDescriptions& driverDescriptions,
+                                     const SystemDriverSet& systemDrivers, TextMap& iconFiles);
+RunWithMenus BuildRunWithMenus(const MameApplications& applications);
 
 }  // namespace tovrelo

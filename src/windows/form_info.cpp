@@ -97,6 +97,7 @@ void FormInfo::Initialize(QPoint proposed) {
 
     if (FileExists(entry.executablePath)) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        app.state.CollectApplicationVersions();  // the text names the emulator
         const std::u16string details = BuildGameInformation(
             entry, app.state.applications, app.state.captureFilePath, KeepPainting);
         QApplication::restoreOverrideCursor();

@@ -77,6 +77,7 @@ bool VersionGreater(const MameApplication& a, const MameApplication& b) {
 
 FormSettings::FormSettings(CTovreloApp& application, QWidget* parent)
     : QDialog(parent), app(application) {
+    app.state.CollectApplicationVersions();  // the list shows and sorts by them
     setWindowTitle(QStringLiteral("Settings"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

@@ -114,6 +114,7 @@ void FormTovrelo::BuildMenus() {
     auto* initialRunWith = new QMenu(QStringLiteral("Run with"), gameMenu);
     AddCommand(initialRunWith, QStringLiteral("Default"), kCommandRunWithDefault);
     runWithAction = gameMenu->addMenu(initialRunWith);
+    connect(gameMenu, &QMenu::aboutToShow, this, [this] { CompleteRunWithMenus(); });
     AddCommand(gameMenu, QStringLiteral("&Info"), kCommandInfo, QKeySequence(Qt::CTRL | Qt::Key_I));
     gameMenu->addSeparator();
     QMenu* flag = gameMenu->addMenu(QStringLiteral("&System Driver Flag"));
@@ -173,6 +174,7 @@ void FormTovrelo::BuildControls() {
     connect(list, &GameListView::GameMenuRequested, this,
             [this](QPoint at) { gameMenu->popup(at); });
     connect(list, &GameListView::RunWithPopupRequested, this, [this](QPoint at) {
+        CompleteRunWithMenus();
         if (app.runWithPopup) {
             app.runWithPopup->popup(at);
         }

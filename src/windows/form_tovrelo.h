@@ -44,6 +44,10 @@ class FormTovrelo : public QDialog {
     static const char* const kReleaseNotesAddress;
 
     void RefreshCatalogue();
+    // Puts the "Run with" menus of the last refresh in place, waiting for the
+    // executables' versions if they are not in yet; does nothing once the
+    // menus are in place.
+    void CompleteRunWithMenus();
     void RunSelected(int command, const std::u16string& executable = {});
     void UpdateGameMenu();
     static void EnableMenuItems(QMenu* menu, bool enable);
@@ -92,6 +96,7 @@ class FormTovrelo : public QDialog {
     void ToggleSystemDrivers();
     void SaveSettings();
     void StartGame(const GameEntry& entry, const std::u16string& executable);
+    void CompleteRunWithMenusWhenReady();
 
     CTovreloApp& app;
     GameListModel model;
@@ -114,6 +119,7 @@ class FormTovrelo : public QDialog {
     int titleColumnWidth = 300;
     int windowState = 0;
     bool placed = false;
+    bool runWithMenusPending = false;
 };
 
 }  // namespace tovrelo

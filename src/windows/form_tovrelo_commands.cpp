@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/file_helpers.h"
@@ -22,6 +23,7 @@ namespace tovrelo {
 namespace {
 
 constexpr char kRunWithCommandProperty[] = "runWithCommand";
+constexpr int kVersionsPollMilliseconds = 20;
 
 // The application owns the menu; the window only receives its commands, and
 // only while it exists.
@@ -156,9 +158,37 @@ void FormTovrelo::RunWith(int command) {
 
 void FormTovrelo::RefreshCatalogue() {
     auto& state = app.state;
-    CatalogueRefresh result = tovrelo::RefreshCatalogue(
-        state.applications, state.driverDescriptions, state.systemDrivers, state.iconFiles);
-    model.SetCatalogue(std::move(result.catalogue));
+    model.SetCatalogue(ScanCatalogue(state.applications, state.driverDescriptions,
+                                     state.systemDrivers, state.iconFiles));
+    runWithMenusPending = true;
+    CompleteRunWithMenusWhenReady();
+    // The refresh reads the icon files afresh.
+    delegate->ClearIcons();
+    PostUpdateList(true);
+}
+
+// At start-up the executables may still be answering for their versions; the
+// list does not wait for them, only the menus that show them do.
+void FormTovrelo::CompleteRunWithMenusWhenReady() {
+    if (!runWithMenusPending) {
+        return;
+    }
+    if (app.state.ApplicationVersionsReady()) {
+        CompleteRunWithMenus();
+        return;
+    }
+    QTimer::singleShot(kVersionsPollMilliseconds, this,
+                       [this] { CompleteRunWithMenusWhenReady(); });
+}
+
+void FormTovrelo::CompleteRunWithMenus() {
+    if (!runWithMenusPending) {
+        return;
+    }
+    runWithMenusPending = false;
+    auto& state = app.state;
+    state.CollectApplicationVersions();
+    RunWithMenus result = BuildRunWithMenus(state.applications);
     state.lastRunWithCommandId = result.lastRunWithCommandId;
     const auto onCommand = [this](int command) { OnCommand(command); };
     auto menu = MakeRunWithMenu(result.runWithMenu, this, onCommand);
@@ -172,9 +202,7 @@ void FormTovrelo::RefreshCatalogue() {
     app.runWithPopup = MakeRunWithMenu(result.runWithPopup, this, onCommand);
     PaintMenu(app.runWithMenu.get());
     PaintMenu(app.runWithPopup.get());
-    // The refresh reads the icon files afresh.
-    delegate->ClearIcons();
-    PostUpdateList(true);
+    UpdateGameMenu();
 }
 
 void FormTovrelo::ToggleSystemDrivers() {

@@ -1,5 +1,6 @@
 #include "windows/tovrelo_app.h"
 
+#include "windows/first_paint_report.h"
 #include "windows/form_tovrelo.h"
 
 namespace tovrelo {
@@ -37,6 +38,7 @@ int CTovreloApp::InitInstance(const std::u16string& dataDirectory) {
     Start(dataDirectory);
     {
         FormTovrelo window(*this);
+        ReportFirstPaintWhenAsked(window);
         window.exec();
     }
     Finish();

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/file_helpers.h"
 #include "games/game_details.h"
+#include "platform/directory_files.h"
 #include "platform/file_system.h"
 #include "platform/unicode.h"
 #include "support/failing_calls.h"
@@ -359,6 +361,61 @@ TEST(RefreshCatalogue, FoldersThatCannotBeListedGiveNothing) {
     EXPECT_EQ(refresh({mame.application}).catalogue.size(), 1u);
     EXPECT_NE(FindArtworkFile(entry, {}), u"");
     EXPECT_EQ(CountSavedStates(entry, {}), 1);
+}
+
+}  // namespace
+}  // namespace tovrelo
+
+namespace tovrelo {
+namespace {
+
+// A folder as large as a whole MAME set is made into entries by two threads;
+// the entries are those of one pass, in listing order, each whole.
+TEST(RefreshCatalogue, ALargeFolderGivesTheEntriesOfOnePassInListingOrder) {
+    TemporaryDirectory dir;
+    MameFolder mame(dir, "mame");
+    Refresher refresh;
+    refresh.drivers.clear();
+    constexpr int kZips = 10000;
+    for (int i = 0; i < kZips; ++i) {
+        const std::string name = "game" + std::to_string(i);
+        mame.Write("roms/" + name + ".zip", std::string(static_cast<std::size_t>(i % 7), 'z'));
+        if (i % 5 != 0) {  // every fifth zip is no known driver
+            refresh.drivers.insert_or_assign(platform::FromUtf8(name),
+                                             platform::FromUtf8("Game number " + name));
+        }
+    }
+    mame.Write("artwork/game3.ico");
+    mame.Write("artwork/game9998.ico");
+    refresh.systemDrivers.Add(mame.Path("roms/game4.zip"));
+    refresh.systemDrivers.Add(mame.Path("roms/game9999.zip"));
+
+    std::vector<platform::FileRecord> listing;
+    ASSERT_TRUE(platform::ListFilesByExtension(mame.Path("roms"), ".zip", listing));
+    const CatalogueRefresh result = refresh({mame.application});
+
+    std::size_t next = 0;
+    for (const auto& zip : listing) {
+        const std::u16string shortName = GetFileName(zip.path, false);
+        if (!refresh.drivers.contains(shortName)) {
+            continue;
+        }
+        ASSERT_LT(next, result.catalogue.size());
+        const GameEntry& entry = result.catalogue[next++];
+        EXPECT_EQ(entry.romPath, zip.path);
+        EXPECT_EQ(entry.shortName, shortName);
+        EXPECT_EQ(entry.description, refresh.drivers.at(shortName));
+        EXPECT_EQ(entry.sizeText, FormatSize(static_cast<double>(zip.size), false));
+        EXPECT_EQ(entry.executablePath, mame.application.fullPath);
+        EXPECT_EQ(entry.workingDirectory, mame.Directory());
+        const bool system = shortName == u"game4" || shortName == u"game9999";
+        EXPECT_EQ(entry.isSystemDriver, system) << platform::ToUtf8(shortName);
+        const bool icon = shortName == u"game3" || shortName == u"game9998";
+        EXPECT_EQ(entry.iconPath,
+                  icon ? mame.Path("artwork/" + platform::ToUtf8(shortName) + ".ico") : u"");
+    }
+    EXPECT_EQ(next, result.catalogue.size());
+    EXPECT_EQ(result.catalogue.size(), static_cast<std::size_t>(kZips - kZips / 5));
 }
 
 }  // namespace

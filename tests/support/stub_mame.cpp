@@ -22,6 +22,10 @@ const char* SwitchFileName(StubSwitch which) {
             return "garbage";
         case StubSwitch::kLinger:
             return "linger";
+        case StubSwitch::kDelay:
+            return "delay";
+        case StubSwitch::kHeld:
+            return "held";
     }
     return "";
 }

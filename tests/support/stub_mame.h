@@ -20,6 +20,8 @@ enum class StubSwitch {
     kHuge,      // -listfull prints as many MB of driver lines as the value says
     kGarbage,   // prints random bytes (the value seeds them) instead of any answer
     kLinger,    // answers, then waits as many milliseconds as the value says before it ends
+    kDelay,     // waits as many milliseconds as the value says before answering a query
+    kHeld,      // answers no query while the switch is set
 };
 
 // The path of the built stub, "" when the build did not make it.

@@ -57,12 +57,26 @@ MainWindowFixture::~MainWindowFixture() {
 }
 
 FormTovrelo& MainWindowFixture::Open() {
+    OpenWithoutWaiting();
+    WaitForRunWithMenus();
+    return *window;
+}
+
+FormTovrelo& MainWindowFixture::OpenWithoutWaiting() {
     app = std::make_unique<CTovreloApp>();
     app->Start(platform::FromUtf8(data.string() + "/"));
     window = std::make_unique<FormTovrelo>(*app);
     window->show();
     Settle();
     return *window;
+}
+
+void MainWindowFixture::WaitForRunWithMenus() {
+    QElapsedTimer timer;
+    timer.start();
+    while (!app->runWithMenu && timer.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 }
 
 void MainWindowFixture::Close() {

@@ -26,8 +26,13 @@ class MainWindowFixture {
     MainWindowFixture();
     ~MainWindowFixture();
 
-    // Starts the application state and shows the main window.
+    // Starts the application state and shows the main window; returns once
+    // the "Run with" menus show the versions.
     FormTovrelo& Open();
+    // Shows the main window without waiting for the versions.
+    FormTovrelo& OpenWithoutWaiting();
+    // Lets events run until the "Run with" menus are in place (up to a while).
+    void WaitForRunWithMenus();
     // Closes the window as the user does and writes the shared files.
     void Close();
 
