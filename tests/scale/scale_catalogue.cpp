@@ -152,7 +152,10 @@ void RunCatalogue(const fs::path& scratch, ScaleReport& report) {
     report.Step("setup", [&] { RunInChild([&] { MakeCatalogueFixture(layout); }); });
 
     ApplicationState state;
-    report.Step("load", [&] { state.Load(PathText(scratch)); });
+    report.Step("load", [&] {
+        state.Load(PathText(scratch));
+        state.CollectApplicationVersions();
+    });
     CheckLoaded(state);
 
     CatalogueRefresh refresh;
