@@ -1,6 +1,7 @@
-// Any line of a "-listfull" capture, as UTF-8 text and as raw UTF-16 units
-// (lone surrogates included): a pair that comes out is a well-formed driver
-// entry taken from the line, and nothing reads outside it.
+// Any line of a "-listfull" or "-listclones" capture, as UTF-8 text and as
+// raw UTF-16 units (lone surrogates included): a pair that comes out is a
+// well-formed driver or clone entry taken from the line, and nothing reads
+// outside it.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,8 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "games/clone_list.h"
 #include "games/driver_list.h"
 #include "platform/unicode.h"
+#include "text/text_functions.h"
 
 namespace {
 
@@ -29,14 +32,43 @@ void Check(std::u16string_view line) {
     }
 }
 
+bool IsName(std::u16string_view name) {
+    if (name.empty()) {
+        return false;
+    }
+    for (const char16_t unit : name) {
+        if (unit == u'=' || tovrelo::IsCWhitespace(unit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CheckClone(std::u16string_view line) {
+    const auto clone = tovrelo::ParseCloneListLine(line);
+    if (!clone) {
+        return;
+    }
+    const auto& [name, parent] = *clone;
+    const std::size_t at = line.find(parent, name.size());
+    const bool wellFormed = IsName(name) && IsName(parent) && name != parent && name != u"Name:" &&
+                            line.substr(0, name.size()) == name && at != std::u16string_view::npos;
+    if (!wellFormed) {
+        __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    Check(tovrelo::platform::FromUtf8(bytes));
+    const std::u16string text = tovrelo::platform::FromUtf8(bytes);
+    Check(text);
+    CheckClone(text);
 
     std::u16string units(size / 2, u'\0');
     std::memcpy(units.data(), data, units.size() * 2);
     Check(units);
+    CheckClone(units);
     return 0;
 }

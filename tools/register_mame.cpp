@@ -1,7 +1,8 @@
 // Registers a MAME executable in a Tovrelo data directory without opening a
 // window: appends it to Apps.xml and captures its driver list into
-// Drivers.lst, as the settings window's "Add..." does. Used to prepare the
-// demo installation and the end-to-end test.
+// Drivers.lst and its clones into Clones.lst, as the settings window's
+// "Add..." does. Used to prepare the demo installation and the end-to-end
+// test.
 //
 // Usage: register_mame DATA_DIRECTORY MAME_EXECUTABLE
 // Exits 0 when the executable is registered (now or already), 1 otherwise.
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
     platform::RemoveFile(state.captureFilePath);
     SaveApplications(state.applications, state.applicationsFilePath);
     if (!SaveDriverDescriptions(state.driverDescriptions, state.driversFilePath) ||
+        !SaveDriverClones(state.driverClones, state.clonesFilePath) ||
         FindApplicationByPath(LoadedApplications(state), path) < 0) {
         std::fprintf(stderr, "register_mame: cannot write to %s\n", argv[1]);
         return 1;

@@ -60,6 +60,7 @@ void ApplicationState::LoadFrom(std::u16string_view directory) {
     settings.settingsFilePath = dataDirectory + u"Tovrelo.ini";
     applicationsFilePath = dataDirectory + u"Apps.xml";
     driversFilePath = dataDirectory + u"Drivers.lst";
+    clonesFilePath = dataDirectory + u"Clones.lst";
     systemDriversFilePath = dataDirectory + u"System.lst";
     captureFilePath = dataDirectory + u"Output.tmp";
 
@@ -67,6 +68,7 @@ void ApplicationState::LoadFrom(std::u16string_view directory) {
     LoadApplicationPaths(applicationsFilePath, applications);
     versionReader_.Start(applications);
     LoadDriverDescriptions(driversFilePath, driverDescriptions);
+    LoadDriverClones(clonesFilePath, driverClones);
     systemDrivers.Load(systemDriversFilePath);
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/application_versions.h"
+#include "app/driver_clones.h"
 #include "app/driver_descriptions.h"
 #include "app/list_files.h"
 #include "app/mame_application.h"
@@ -31,17 +32,20 @@ class ApplicationState {
     DriverDescriptions driverDescriptions;
     TextMap iconFiles;  // icon title to ".ico" path, filled by the catalogue refresh
     std::u16string driversFilePath;
+    DriverClones driverClones;
+    std::u16string clonesFilePath;
     SystemDriverSet systemDrivers;
     std::u16string systemDriversFilePath;
     std::int32_t lastRunWithCommandId = 50000;
 
     // Finds the running executable, chooses the data directory and loads the
-    // registry, Drivers.lst and System.lst from it.
+    // registry, Drivers.lst, Clones.lst and System.lst from it.
     void Load();
     // The same with the data directory given (ending in the separator or not).
     void Load(std::u16string_view dataDirectory);
 
-    // Writes Apps.xml and System.lst. Drivers.lst is the settings window's.
+    // Writes Apps.xml and System.lst. Drivers.lst and Clones.lst are the
+    // settings window's.
     void Save() const;
 
     // The registry's names and versions are read in the background from

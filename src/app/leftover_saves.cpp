@@ -14,8 +14,9 @@ namespace {
 
 // ".<file>.tmp-<pid>-<n>" from the text file writer, ".Apps.xml.saving-..."
 // from the registry.
-constexpr std::array<std::u16string_view, 4> kStagingPrefixes = {
-    u".Tovrelo.ini.tmp-", u".Drivers.lst.tmp-", u".System.lst.tmp-", u".Apps.xml.saving-"};
+constexpr std::array<std::u16string_view, 5> kStagingPrefixes = {
+    u".Tovrelo.ini.tmp-", u".Drivers.lst.tmp-", u".Clones.lst.tmp-", u".System.lst.tmp-",
+    u".Apps.xml.saving-"};
 
 bool IsStagingName(std::u16string_view name) {
     return std::any_of(kStagingPrefixes.begin(), kStagingPrefixes.end(), [&](auto prefix) {

@@ -21,6 +21,7 @@ bool RegisterApplication(ApplicationState& state, const std::u16string& path,
         return false;
     }
     CaptureDriverDescriptions(path, state.captureFilePath, state.driverDescriptions, options);
+    CaptureDriverClones(path, state.captureFilePath, state.driverClones, options);
     MameApplication added;
     added.fullPath = path;
     ReadApplicationVersion(added);

@@ -14,8 +14,8 @@ namespace tovrelo {
 // registry file cannot hold.
 bool CanRegisterApplication(const ApplicationState& state, const std::u16string& path);
 
-// Captures the driver descriptions of the executable at `path` into the
-// state's descriptions, reads its version and appends it to the registry.
+// Captures the driver descriptions and clones of the executable at `path`
+// into the state's descriptions and clones, reads its version and appends it to the registry.
 // Refuses (returns false, changes nothing) what CanRegisterApplication
 // refuses. Saves nothing.
 bool RegisterApplication(ApplicationState& state, const std::u16string& path,

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <span>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "app/file_helpers.h"
@@ -18,11 +19,13 @@ namespace {
 // name it, compared by its exact text.
 class CatalogueScan {
   public:
-    CatalogueScan(const DriverDescriptions& driverDescriptions,
+    CatalogueScan(const DriverDescriptions& driverDescriptions, const DriverClones& driverClones,
                   const SystemDriverSet& systemDrivers, TextMap& iconFiles)
         : driverDescriptions_(driverDescriptions),
           systemDrivers_(systemDrivers),
-          iconFiles_(iconFiles) {}
+          iconFiles_(iconFiles) {
+        IndexClones(driverClones);
+    }
 
     void ScanArtwork(const std::u16string& directory) {
         if (!scannedArtwork_.insert(directory).second) {
@@ -43,8 +46,10 @@ class CatalogueScan {
         std::vector<platform::FileRecord> zips;
         platform::ListFilesByExtension(directory, ".zip", zips);
         const std::span<platform::FileRecord> all(zips);
+        const NameSet namesInFolder = clonesOf_.empty() ? NameSet{} : ShortNamesIn(zips);
+        const Folder folder{application, executableDirectory, namesInFolder};
         if (zips.size() < kZipsWorthASecondThread) {
-            AddEntries(all, application, executableDirectory, catalogue);
+            AddEntries(all, folder, catalogue);
             return;
         }
         // A folder of a whole MAME set: its second half is made into entries
@@ -53,17 +58,16 @@ class CatalogueScan {
         std::vector<GameEntry> secondHalf;
         std::future<void> second;
         try {
-            second = std::async(std::launch::async, [&] {
-                AddEntries(all.subspan(half), application, executableDirectory, secondHalf);
-            });
+            second = std::async(std::launch::async,
+                                [&] { AddEntries(all.subspan(half), folder, secondHalf); });
         } catch (const std::system_error&) {
             // No thread to be had: this one makes both halves.
         }
-        AddEntries(all.first(half), application, executableDirectory, catalogue);
+        AddEntries(all.first(half), folder, catalogue);
         if (second.valid()) {
             second.get();
         } else {
-            AddEntries(all.subspan(half), application, executableDirectory, secondHalf);
+            AddEntries(all.subspan(half), folder, secondHalf);
         }
         ReserveMore(catalogue, secondHalf.size());
         std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(catalogue));
@@ -72,9 +76,46 @@ class CatalogueScan {
   private:
     static constexpr std::size_t kZipsWorthASecondThread = 4096;
 
+    using NameSet = std::unordered_set<std::u16string>;
+
+    struct Clone {
+        const std::u16string* shortName;
+        const std::u16string* description;
+    };
+
+    // What the entries of one ROM folder share.
+    struct Folder {
+        const MameApplication& application;
+        const std::u16string& executableDirectory;
+        const NameSet& shortNames;  // empty when no driver has clones
+    };
+
+    // Parent to the clones that can be games (those with a description), in
+    // name order so that a refresh lists them the same way every time.
+    void IndexClones(const DriverClones& driverClones) {
+        for (const auto& [clone, parent] : driverClones) {
+            const auto found = driverDescriptions_.find(clone);
+            if (found != driverDescriptions_.end() && !found->second.empty()) {
+                clonesOf_[parent].push_back({&clone, &found->second});
+            }
+        }
+        for (auto& [parent, clones] : clonesOf_) {
+            std::sort(clones.begin(), clones.end(),
+                      [](const Clone& a, const Clone& b) { return *a.shortName < *b.shortName; });
+        }
+    }
+
+    static NameSet ShortNamesIn(std::span<const platform::FileRecord> zips) {
+        NameSet names;
+        names.reserve(zips.size());
+        for (const auto& zip : zips) {
+            names.insert(GetFileName(zip.path, false));
+        }
+        return names;
+    }
+
     // Only reads the maps and sets, so two of these may run at once.
-    void AddEntries(std::span<platform::FileRecord> zips, const MameApplication& application,
-                    const std::u16string& executableDirectory,
+    void AddEntries(std::span<platform::FileRecord> zips, const Folder& folder,
                     std::vector<GameEntry>& catalogue) const {
         std::vector<std::u16string> shortNames = ShortNamesOf(zips);
         const std::vector<const std::u16string*> descriptions = FindDescriptions(shortNames);
@@ -84,9 +125,36 @@ class CatalogueScan {
                 GameEntry& entry = catalogue.emplace_back();
                 entry.description = *descriptions[i];
                 entry.shortName = std::move(shortNames[i]);
-                FillEntry(entry, zips[i], application, executableDirectory);
+                FillEntry(entry, zips[i], folder.application, folder.executableDirectory);
+                AddClones(catalogue.size() - 1, folder.shortNames, catalogue);
             }
         }
+    }
+
+    // A merged set holds its clones' files too, and MAME finds them there:
+    // each clone without a set of its own in the folder is a game of the
+    // parent's set.
+    void AddClones(std::size_t parentIndex, const NameSet& namesInFolder,
+                   std::vector<GameEntry>& catalogue) const {
+        const auto found = clonesOf_.find(catalogue[parentIndex].shortName);
+        if (found == clonesOf_.end()) {
+            return;
+        }
+        for (const Clone& clone : found->second) {
+            if (namesInFolder.count(*clone.shortName) != 0) {
+                continue;
+            }
+            GameEntry entry = catalogue[parentIndex];
+            entry.description = *clone.description;
+            entry.shortName = *clone.shortName;
+            entry.iconPath = entry.isSystemDriver ? std::u16string() : IconOf(entry.shortName);
+            catalogue.push_back(std::move(entry));
+        }
+    }
+
+    std::u16string IconOf(const std::u16string& shortName) const {
+        const auto icon = iconFiles_.find(shortName);
+        return icon != iconFiles_.end() ? icon->second : std::u16string();
     }
 
     static std::vector<std::u16string> ShortNamesOf(std::span<const platform::FileRecord> zips) {
@@ -127,9 +195,7 @@ class CatalogueScan {
         entry.sizeText = FormatSize(static_cast<double>(zip.size), false);
         entry.isSystemDriver = systemDrivers_.Size() != 0 && systemDrivers_.Contains(zip.path);
         if (!entry.isSystemDriver) {
-            if (const auto icon = iconFiles_.find(entry.shortName); icon != iconFiles_.end()) {
-                entry.iconPath = icon->second;
-            }
+            entry.iconPath = IconOf(entry.shortName);
         }
         entry.romPath = std::move(zip.path);
     }
@@ -137,6 +203,7 @@ class CatalogueScan {
     const DriverDescriptions& driverDescriptions_;
     const SystemDriverSet& systemDrivers_;
     TextMap& iconFiles_;
+    std::unordered_map<std::u16string_view, std::vector<Clone>> clonesOf_;
     std::unordered_set<std::u16string> scannedArtwork_;
     std::unordered_set<std::u16string> scannedRoms_;
 };
@@ -152,10 +219,11 @@ void AddRunWithItems(const MameApplication& application, RunWithMenus& menus) {
 CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
                                   const DriverDescriptions& driverDescriptions,
                                   const SystemDriverSet& systemDrivers, TextMap& iconFiles,
-                                  const TextList& mameIniFallbacks) {
+                                  const TextList& mameIniFallbacks,
+                                  const DriverClones& driverClones) {
     CatalogueRefresh refresh;
-    refresh.catalogue =
-        ScanCatalogue(applications, driverDescriptions, systemDrivers, iconFiles, mameIniFallbacks);
+    refresh.catalogue = ScanCatalogue(applications, driverDescriptions, systemDrivers, iconFiles,
+                                      mameIniFallbacks, driverClones);
     RunWithMenus menus = BuildRunWithMenus(applications);
     refresh.runWithMenu = std::move(menus.runWithMenu);
     refresh.runWithPopup = std::move(menus.runWithPopup);
@@ -166,9 +234,10 @@ CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
 std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
                                      const DriverDescriptions& driverDescriptions,
                                      const SystemDriverSet& systemDrivers, TextMap& iconFiles,
-                                     const TextList& mameIniFallbacks) {
+                                     const TextList& mameIniFallbacks,
+                                     const DriverClones& driverClones) {
     std::vector<GameEntry> catalogue;
-    CatalogueScan scan(driverDescriptions, systemDrivers, iconFiles);
+    CatalogueScan scan(driverDescriptions, driverClones, systemDrivers, iconFiles);
     for (const auto& application : applications) {
         const std::u16string executableDirectory = GetParentDirectory(application.fullPath, false);
         const MameDirectories directories =
@@ -185,6 +254,14 @@ std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
 
 std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
                                      const DriverDescriptions& driverDescriptions,
+                                     const SystemDriverSet& systemDrivers, TextMap& iconFiles,
+                                     const TextList& mameIniFallbacks) {
+    return ScanCatalogue(applications, driverDescriptions, systemDrivers, iconFiles,
+                         mameIniFallbacks, DriverClones{});
+}
+
+std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
+                                     const DriverDescriptions& driverDescriptions,
                                      const SystemDriverSet& systemDrivers, TextMap& iconFiles) {
     return ScanCatalogue(applications, driverDescriptions, systemDrivers, iconFiles,
                          DefaultMameIniFallbacks());
@@ -196,6 +273,14 @@ RunWithMenus BuildRunWithMenus(const MameApplications& applications) {
         AddRunWithItems(application, menus);
     }
     return menus;
+}
+
+CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
+                                  const DriverDescriptions& driverDescriptions,
+                                  const SystemDriverSet& systemDrivers, TextMap& iconFiles,
+                                  const TextList& mameIniFallbacks) {
+    return RefreshCatalogue(applications, driverDescriptions, systemDrivers, iconFiles,
+                            mameIniFallbacks, DriverClones{});
 }
 
 CatalogueRefresh RefreshCatalogue(const MameApplications& applications,

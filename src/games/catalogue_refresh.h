@@ -1,12 +1,14 @@
 #pragma once
 // Rebuilding the game catalogue from disk: for every registered MAME
 // executable, the icons of its artwork directories and the ROM zips of its ROM
-// directories, plus the two "Run with" menus.
+// directories (with the clones a merged set holds), plus the two "Run with"
+// menus.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/driver_clones.h"
 #include "app/driver_descriptions.h"
 #include "app/list_files.h"
 #include "app/mame_application.h"
@@ -40,7 +42,13 @@ struct CatalogueRefresh {
 // iconFiles maps an icon's title to its ".ico" path; titles found now are added
 // or replaced, nothing is removed, so icons of earlier refreshes stay known.
 // mameIniFallbacks: where mame.ini is looked for when there is none beside an
-// executable.
+// executable. driverClones: a zip of a parent also gives a game for each of
+// its clones that has no zip of its own in the same folder (none without).
+CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
+                                  const DriverDescriptions& driverDescriptions,
+                                  const SystemDriverSet& systemDrivers, TextMap& iconFiles,
+                                  const TextList& mameIniFallbacks,
+                                  const DriverClones& driverClones);
 CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
                                   const DriverDescriptions& driverDescriptions,
                                   const SystemDriverSet& systemDrivers, TextMap& iconFiles,
@@ -51,6 +59,11 @@ CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
 
 // The two halves of a refresh: the catalogue, which needs the executables'
 // paths alone, and the "Run with" menus, which show their versions.
+std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
+                                     const DriverDescriptions& driverDescriptions,
+                                     const SystemDriverSet& systemDrivers, TextMap& iconFiles,
+                                     const TextList& mameIniFallbacks,
+                                     const DriverClones& driverClones);
 std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
                                      const DriverDescriptions& driverDescriptions,
                                      const SystemDriverSet& systemDrivers, TextMap& iconFiles,

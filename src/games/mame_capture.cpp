@@ -2,6 +2,7 @@
 
 #include "app/file_helpers.h"
 #include "app/list_files.h"
+#include "games/clone_list.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/regular_files.h"
@@ -33,6 +34,18 @@ void CaptureDriverDescriptions(std::u16string_view executablePath,
     ForEachLine(captureFilePath, false, [&](std::u16string&& line) {
         if (auto driver = ParseDriverListLine(line)) {
             descriptions.insert_or_assign(std::move(driver->first), std::move(driver->second));
+        }
+        return true;
+    });
+}
+
+void CaptureDriverClones(std::u16string_view executablePath, std::u16string_view captureFilePath,
+                         DriverClones& clones, const CaptureOptions& options) {
+    CaptureMameOutput(executablePath, {u"-listclones"}, GetParentDirectory(executablePath, false),
+                      captureFilePath, options);
+    ForEachLine(captureFilePath, false, [&](std::u16string&& line) {
+        if (auto clone = ParseCloneListLine(line)) {
+            clones.insert_or_assign(std::move(clone->first), std::move(clone->second));
         }
         return true;
     });

@@ -10,12 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/driver_clones.h"
 #include "app/driver_descriptions.h"
 #include "games/driver_list.h"
 
 namespace tovrelo {
 
-// "-listfull" of a current MAME takes well under a second; these only guard
+// "-listfull" (and "-listclones") of a current MAME takes well under a second; these only guard
 // against a MAME that never ends.
 inline constexpr std::chrono::seconds kListFullTimeLimit{120};
 inline constexpr std::chrono::seconds kListXmlTimeLimit{60};
@@ -42,5 +43,10 @@ void CaptureDriverDescriptions(std::u16string_view executablePath,
                                std::u16string_view captureFilePath,
                                DriverDescriptions& descriptions,
                                const CaptureOptions& options = {});
+
+// Runs "-listclones" the same way and sets the parent of every clone it
+// lists, replacing what is already known of the same clone.
+void CaptureDriverClones(std::u16string_view executablePath, std::u16string_view captureFilePath,
+                         DriverClones& clones, const CaptureOptions& options = {});
 
 }  // namespace tovrelo

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <set>
 
+#include "app/driver_clones.h"
 #include "app/driver_descriptions.h"
 #include "app/mame_application.h"
 #include "games/application_registration.h"
@@ -199,6 +200,7 @@ void FormSettings::closeEvent(QCloseEvent* event) {
     settings.WriteInt(u"CoulmnWidths", u"FullPath", list->columnWidth(1));
     if (changeCount > 0) {
         SaveDriverDescriptions(app.state.driverDescriptions, app.state.driversFilePath);
+        SaveDriverClones(app.state.driverClones, app.state.clonesFilePath);
     }
     platform::RemoveFile(app.state.captureFilePath);
     event->accept();

@@ -11,6 +11,7 @@
 #include "app/mame_application.h"
 #include "controls/status_bar_ex.h"
 #include "games/catalogue_refresh.h"
+#include "games/mame_ini.h"
 #include "platform/process.h"
 #include "windows/command_ids.h"
 #include "windows/form_tovrelo.h"
@@ -159,7 +160,8 @@ void FormTovrelo::RunWith(int command) {
 void FormTovrelo::RefreshCatalogue() {
     auto& state = app.state;
     model.SetCatalogue(ScanCatalogue(state.applications, state.driverDescriptions,
-                                     state.systemDrivers, state.iconFiles));
+                                     state.systemDrivers, state.iconFiles,
+                                     DefaultMameIniFallbacks(), state.driverClones));
     runWithMenusPending = true;
     CompleteRunWithMenusWhenReady();
     // The refresh reads the icon files afresh.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/driver_clones.h"
 #include "app/driver_descriptions.h"
 #include "app/mame_application.h"
 #include "app/settings_store.h"
@@ -39,6 +40,14 @@ void SaveDrivers(std::u16string_view path, int version, int entries) {
     SaveDriverDescriptions(descriptions, path);
 }
 
+void SaveClones(std::u16string_view path, int version, int entries) {
+    DriverClones clones;
+    for (int i = 0; i < entries; ++i) {
+        clones.emplace(Numbered("clone", version, i), Numbered("parent", version, i));
+    }
+    SaveDriverClones(clones, path);
+}
+
 void SaveSystemDrivers(std::u16string_view path, int version, int entries) {
     SystemDriverSet set;
     for (int i = 0; i < entries; ++i) {
@@ -49,11 +58,9 @@ void SaveSystemDrivers(std::u16string_view path, int version, int entries) {
 
 }  // namespace
 
-const FileSaver kFileSavers[4] = {
-    {"Tovrelo.ini", SaveSettings},
-    {"Apps.xml", SaveRegistry},
-    {"Drivers.lst", SaveDrivers},
-    {"System.lst", SaveSystemDrivers},
+const FileSaver kFileSavers[5] = {
+    {"Tovrelo.ini", SaveSettings}, {"Apps.xml", SaveRegistry},        {"Drivers.lst", SaveDrivers},
+    {"Clones.lst", SaveClones},    {"System.lst", SaveSystemDrivers},
 };
 
 std::string UnrelatedSettings(int entries) {

@@ -1,5 +1,5 @@
 #pragma once
-// The program's four saved files, each written through the call that writes
+// The program's five saved files, each written through the call that writes
 // it in the program, with two distinct contents (versions 0 and 1) so that a
 // test can tell the old file from the new one.
 
@@ -15,8 +15,8 @@ struct FileSaver {
     void (*save)(std::u16string_view path, int version, int entries);
 };
 
-// Tovrelo.ini, Apps.xml, Drivers.lst and System.lst.
-extern const FileSaver kFileSavers[4];
+// Tovrelo.ini, Apps.xml, Drivers.lst, Clones.lst and System.lst.
+extern const FileSaver kFileSavers[5];
 
 // Lines for Tovrelo.ini to keep around the key the saves change, so that its
 // saves are as long as those of lists of the given number of entries.

@@ -32,9 +32,8 @@ TEST(RemoveLeftoverSaves, RemovesOnlyStagingFilesOfEndedProcesses) {
     const std::string ended = EndedProcessId();
     const std::string running = std::to_string(getpid());
     const std::string removed[] = {
-        ".Tovrelo.ini.tmp-" + ended + "-0",
-        ".Drivers.lst.tmp-" + ended + "-12",
-        ".System.lst.tmp-" + ended + "-3",
+        ".Tovrelo.ini.tmp-" + ended + "-0", ".Drivers.lst.tmp-" + ended + "-12",
+        ".Clones.lst.tmp-" + ended + "-4",  ".System.lst.tmp-" + ended + "-3",
         ".Apps.xml.saving-" + ended + "-7",
     };
     const std::string kept[] = {

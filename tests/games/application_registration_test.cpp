@@ -72,5 +72,28 @@ TEST_F(RegisterApplicationTest, RefusesAPathThatIsNotUtf8) {
     EXPECT_EQ(state.driverDescriptions.count(u"galaxian"), 0u);
 }
 
+TEST_F(RegisterApplicationTest, CapturesTheClonesMergedAcrossExecutables) {
+    stub.SetListClones(
+        "Name:            Clone of:\npacman           puckman\npacmanf          puckman\n");
+    const StubMame other(installs, "Other");
+    other.SetListFull("Name:             Description:\ngalaxian  \"Galaxian\"\n");
+    other.SetListClones(
+        "Name:            Clone of:\npacmanf          pacman\ngalaxianm        galaxian\n");
+    ASSERT_TRUE(RegisterApplication(state, stub.ExecutableText()));
+    EXPECT_EQ(state.driverClones,
+              (DriverClones{{u"pacman", u"puckman"}, {u"pacmanf", u"puckman"}}));
+    ASSERT_TRUE(RegisterApplication(state, other.ExecutableText()));
+    // The later MAME's word stands, as for the descriptions.
+    EXPECT_EQ(state.driverClones,
+              (DriverClones{
+                  {u"pacman", u"puckman"}, {u"pacmanf", u"pacman"}, {u"galaxianm", u"galaxian"}}));
+}
+
+TEST_F(RegisterApplicationTest, AMameWithoutClonesAddsNone) {
+    ASSERT_TRUE(RegisterApplication(state, stub.ExecutableText()));
+    EXPECT_TRUE(state.driverClones.empty());
+    EXPECT_TRUE(stub.PlayLog().empty());
+}
+
 }  // namespace
 }  // namespace tovrelo

@@ -42,6 +42,7 @@ class StubMame {
     // Writes a file below the folder, creating the folders on the way.
     void Write(std::string_view relativePath, std::string_view bytes) const;
     void SetListFull(std::string_view text) const { Write("listfull.txt", text); }
+    void SetListClones(std::string_view text) const { Write("listclones.txt", text); }
     void SetListXml(std::string_view shortName, std::string_view xml) const;
     void SetVersion(std::string_view firstLine) const { Write("version.txt", firstLine); }
     void SetMameIni(std::string_view text) const { Write("mame.ini", text); }

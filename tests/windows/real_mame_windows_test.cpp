@@ -54,7 +54,9 @@ TEST(RealMameWindows, RegisteringDebiansMameShowsItsGamesAndDetails) {
         window.OnCommand(kCommandChange);
         MainWindowFixture::Settle();
         EXPECT_EQ(CountLines(ReadBytes(data / "Drivers.lst")), 45294u);
-        EXPECT_EQ(window.StatusText(), "5 drivers available, 5 displayed.");
+        // The five zips, and the 86 clones of mspacman, galaga, dkong and sf2
+        // that their sets hold (pacman is a clone of puckman, which is absent).
+        EXPECT_EQ(window.StatusText(), "91 drivers available, 91 displayed.");
 
         int pacman = -1;
         for (std::size_t row = 0; row < window.Model().ShownCount(); ++row) {
