@@ -93,6 +93,7 @@ class CatalogueScan {
     // Parent to the clones that can be games (those with a description), in
     // name order so that a refresh lists them the same way every time.
     void IndexClones(const DriverClones& driverClones) {
+        clonesOf_.reserve(driverClones.size());
         for (const auto& [clone, parent] : driverClones) {
             const auto found = driverDescriptions_.find(clone);
             if (found != driverDescriptions_.end() && !found->second.empty()) {
@@ -144,10 +145,18 @@ class CatalogueScan {
             if (namesInFolder.count(*clone.shortName) != 0) {
                 continue;
             }
-            GameEntry entry = catalogue[parentIndex];
+            const GameEntry& parent = catalogue[parentIndex];
+            GameEntry entry;
             entry.description = *clone.description;
             entry.shortName = *clone.shortName;
-            entry.iconPath = entry.isSystemDriver ? std::u16string() : IconOf(entry.shortName);
+            entry.executablePath = parent.executablePath;
+            entry.workingDirectory = parent.workingDirectory;
+            entry.romPath = parent.romPath;
+            entry.sizeText = parent.sizeText;
+            entry.isSystemDriver = parent.isSystemDriver;
+            if (!entry.isSystemDriver) {
+                entry.iconPath = IconOf(entry.shortName);
+            }
             catalogue.push_back(std::move(entry));
         }
     }
