@@ -217,7 +217,11 @@ TEST_F(FirstStart, WithoutAnInstalledMameTheHintOffersNothing) {
 // could not hold it) is not offered.
 TEST_F(FirstStart, AMameTheRegistryWouldRefuseIsNotOffered) {
     FormTovrelo& window = fixture.Open();
-    window.findMame = [] { return std::u16string(u"/usr/games/m\xDCFF" u"ame"); };
+    window.findMame = [] {
+        return std::u16string(
+            u"/usr/games/m\xDCFF"
+            u"ame");
+    };
     window.RefreshCatalogue();
     MainWindowFixture::Settle();
     EXPECT_TRUE(window.List()->ShowsHint());
@@ -271,8 +275,15 @@ TEST_F(FirstStart, TheHintTakesTheThemeColours) {
         QPushButton* button = list->OfferButton();
         EXPECT_EQ(button->palette().color(QPalette::Button), colours.buttonFace);
         EXPECT_EQ(button->palette().color(QPalette::ButtonText), colours.windowText);
+        // Most of the button is the dark face (a light theme's is near white).
         const QImage face = button->grab().toImage();
-        EXPECT_EQ(face.pixelColor(face.width() / 2, 3).lightness() < 100, true);
+        int dark = 0;
+        for (int y = 0; y < face.height(); ++y) {
+            for (int x = 0; x < face.width(); ++x) {
+                dark += face.pixelColor(x, y).lightness() < 128;
+            }
+        }
+        EXPECT_GT(dark, face.width() * face.height() / 2);
     }
     QApplication::setPalette(original);
     QApplication::setStyle(originalStyle);
@@ -287,7 +298,13 @@ TEST_F(FirstStart, APictureOfTheFirstStart) {
     }
     FormTovrelo& window = fixture.Open();
     window.resize(640, 420);
+    // Debian's MAME where it is installed reads better than a test folder.
+    window.findMame = [] {
+        return platform::FindMameExecutable(u"/usr/bin:/bin", platform::MameExecutableFallbacks());
+    };
+    window.RefreshCatalogue();
     MainWindowFixture::Settle();
+    EXPECT_TRUE(window.List()->ShowsHint());
     EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/first-start.png")));
 }
 
