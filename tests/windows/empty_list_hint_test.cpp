@@ -19,6 +19,7 @@
 #include "controls/rich_edit_ctrl_ex.h"
 #include "platform/mame_executable_search.h"
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "support/scoped_variable.h"
 #include "windows/command_ids.h"
 #include "windows/game_list_view.h"
@@ -289,23 +290,23 @@ TEST_F(FirstStart, TheHintTakesTheThemeColours) {
     QApplication::setStyle(originalStyle);
 }
 
-// The picture of a first start for the docs, saved where TOVRELO_SCREENSHOT_DIR
-// says.
-TEST_F(FirstStart, APictureOfTheFirstStart) {
-    const QString folder = qEnvironmentVariable("TOVRELO_SCREENSHOT_DIR");
-    if (folder.isEmpty()) {
-        GTEST_SKIP() << "TOVRELO_SCREENSHOT_DIR is not set";
+// Debian keeps its games outside some users' PATH: the window looks at
+// /usr/games/mame too. With TOVRELO_SCREENSHOT_DIR set, the picture of this
+// first start is saved there for the docs.
+TEST_F(FirstStart, DebiansMameOutsideThePathIsOffered) {
+    if (!platform::IsExecutableFile(u"/usr/games/mame")) {
+        TOVRELO_MISSING_PREREQUISITE("/usr/games/mame is not installed");
     }
+    ScopedVariable systemPath("PATH", "/usr/bin:/bin");
     FormTovrelo& window = fixture.Open();
     window.resize(640, 420);
-    // Debian's MAME where it is installed reads better than a test folder.
-    window.findMame = [] {
-        return platform::FindMameExecutable(u"/usr/bin:/bin", platform::MameExecutableFallbacks());
-    };
-    window.RefreshCatalogue();
     MainWindowFixture::Settle();
-    EXPECT_TRUE(window.List()->ShowsHint());
-    EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/first-start.png")));
+    ASSERT_TRUE(window.List()->OffersRegistration());
+    EXPECT_TRUE(window.List()->EmptyHint().text.contains("\n/usr/games/mame\n"));
+    const QString folder = qEnvironmentVariable("TOVRELO_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/first-start.png")));
+    }
 }
 
 // Registered MAMEs whose ROM folders hold no game: the list names the folders
