@@ -369,3 +369,40 @@ TEST(EmptyCatalogue, AFilterHidingEveryGameShowsNoHint) {
 
 }  // namespace
 }  // namespace tovrelo::test
+
+namespace tovrelo::test {
+namespace {
+
+TEST(EmptyListHints, MenuPathsAndKeysComeFromTheMarkedTexts) {
+    const struct {
+        QStringList texts;
+        const char* path;
+        const char* keys;
+    } cases[] = {
+        {{"S&ettings", "&Change"}, "Settings \u203A Change", "Alt+E, C"},
+        {{"&Tools && Games", "Re&load"}, "Tools & Games \u203A Reload", "Alt+T, L"},
+        {{"Settings", "&Change"}, "Settings \u203A Change", ""},  // no key without a mark
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EmptyListHints::MenuPath(c.texts), QString::fromUtf8(c.path)) << c.path;
+        EXPECT_EQ(EmptyListHints::MenuKeys(c.texts), QString::fromUtf8(c.keys)) << c.path;
+    }
+    EXPECT_TRUE(EmptyListHints::NoMame({"Settings", "&Change"}, "")
+                    .text.contains(QString::fromUtf8("choose Settings \u203A Change, then")));
+}
+
+// Ten folders would push the hint out of a list of usual height: eight are
+// named, the rest counted.
+TEST(EmptyListHints, ManyFoldersAreCounted) {
+    std::vector<RomFolder> folders;
+    for (int i = 0; i < 10; ++i) {
+        folders.push_back(
+            {u"/roms/" + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u"/", true});
+    }
+    const QString text = EmptyListHints::NoGames(folders, "F5").text;
+    EXPECT_TRUE(text.contains("\n/roms/h/\nand 2 more\n"));
+    EXPECT_FALSE(text.contains("/roms/i/"));
+}
+
+}  // namespace
+}  // namespace tovrelo::test
