@@ -47,7 +47,12 @@ void FormTovrelo::UpdateEmptyListHint() {
 }
 
 void FormTovrelo::RegisterOfferedMame() {
-    if (!list->OffersRegistration() || !AddApplication(app, *this, offeredMame)) {
+    if (!list->OffersRegistration()) {
+        return;
+    }
+    if (!AddApplication(app, *this, offeredMame)) {
+        // Gone since it was found: the refresh looks again and offers what is there now.
+        RefreshCatalogue();
         return;
     }
     FinishApplicationChanges(app.state, true);

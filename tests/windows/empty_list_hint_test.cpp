@@ -214,6 +214,21 @@ TEST_F(FirstStart, WithoutAnInstalledMameTheHintOffersNothing) {
     EXPECT_TRUE(list->OfferButton()->isVisible());
 }
 
+// The offered MAME removed before the user takes the offer: nothing is
+// registered and the list stops offering that one.
+TEST_F(FirstStart, AMameRemovedBeforeTheOfferIsTakenIsNotRegistered) {
+    FormTovrelo& window = fixture.Open();
+    ASSERT_TRUE(window.List()->OffersRegistration());
+    fs::remove(fixture.mame.Executable());
+    QTest::keyClick(window.List(), Qt::Key_Return);
+    MainWindowFixture::Settle();
+    EXPECT_TRUE(fixture.app->state.applications.empty());
+    EXPECT_TRUE(window.List()->ShowsHint());
+    // Another MAME (Debian's at /usr/games/mame) may be offered in its place.
+    EXPECT_FALSE(window.List()->EmptyHint().text.contains(Stub()));
+    EXPECT_FALSE(fs::exists(fixture.DataPath("Drivers.lst")));
+}
+
 // A found file the registry would refuse (its name is not UTF-8, so Apps.xml
 // could not hold it) is not offered.
 TEST_F(FirstStart, AMameTheRegistryWouldRefuseIsNotOffered) {
