@@ -100,7 +100,7 @@ const std::map<std::string, LanguageTexts>& Expected() {
            {"S&ystemtreiber-Markierung", {"&Setzen\tEinfg", "&Entfernen\tEntf"}},
            {"&Einstellungen", {"&Bearbeiten", "&Zurücksetzen"}},
            {"&Hilfe", {"&Versionshinweise", "&Homepage", "Ü&ber"}}},
-          {"Einstellungen", "MAME-Programme:", "Hinzufügen...", "Entfernen", "Version",
+          {"Einstellungen", "MAME-Programme:", "Neu...", "Entfernen", "Version",
            "Vollständiger Pfad"},
           "Filter:",
           "Allgemeine Informationen",

@@ -59,7 +59,7 @@
     </message>
     <message>
         <source>Add...</source>
-        <translation>Hinzufügen...</translation>
+        <translation>Neu...</translation>
     </message>
     <message>
         <source>Remove</source>
