@@ -65,6 +65,7 @@ struct LanguageTexts {
     QString filterLabel;
     QString statusTooltip;
     QString driversStatus;  // with %1 available and %2 displayed
+    QString gamesStatus;    // the same with system drivers hidden
     QString ready;
     QString about;
     QString info;
@@ -86,6 +87,7 @@ const std::map<std::string, LanguageTexts>& Expected() {
           "Show:",
           "General Information",
           "%1 drivers available, %2 displayed.",
+          "%1 games available, %2 displayed.",
           "Ready.",
           "About",
           "Description: Pac-Man (Midway)\r\nYear: 1980\r\nManufacturer: Namco (Midway license)"
@@ -105,6 +107,7 @@ const std::map<std::string, LanguageTexts>& Expected() {
           "Filter:",
           "Allgemeine Informationen",
           "Verfügbare Treiber: %1, angezeigt: %2.",
+          "Verfügbare Spiele: %1, angezeigt: %2.",
           "Bereit.",
           "Über",
           "Beschreibung: Pac-Man (Midway)\r\nJahr: 1980\r\nHersteller: Namco (Midway license)"
@@ -124,6 +127,7 @@ const std::map<std::string, LanguageTexts>& Expected() {
           "Voir" + kNbsp + ":",
           "Informations générales",
           "Pilotes disponibles" + kNbsp + ": %1, affichés" + kNbsp + ": %2.",
+          "Jeux disponibles" + kNbsp + ": %1, affichés" + kNbsp + ": %2.",
           "Prêt.",
           "À propos",
           "Description" + kNbsp + ": Pac-Man (Midway)\r\nAnnée" + kNbsp + ": 1980\r\nFabricant" +
@@ -278,6 +282,9 @@ TEST(Language, TheMenusShowTheLanguageWithTheirMnemonics) {
     EXPECT_EQ(window.findChild<CDynamicLabel*>()->LabelText(), ExpectedTexts().filterLabel);
     EXPECT_EQ(window.StatusBar()->Pane(0).tooltipText, ExpectedTexts().statusTooltip);
     EXPECT_EQ(window.StatusText(), DriversStatus(ExpectedTexts().driversStatus, window));
+    window.OnCommand(kCommandShowSystemDrivers);
+    MainWindowFixture::Settle();
+    EXPECT_EQ(window.StatusText(), DriversStatus(ExpectedTexts().gamesStatus, window));
     fixture.Close();
 }
 
