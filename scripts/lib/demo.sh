@@ -75,7 +75,9 @@ LUA
     local picture="$work/snap/$name/0000.png"
     if [ -f "$picture" ]; then
         cp "$picture" "$folder/artwork/$name.png"
-        convert "$picture" -resize '32x32!' "$folder/artwork/$name.ico"
+        # 32 pixels for the list, 64 for a screen of twice the density.
+        convert "$picture" \( -clone 0 -resize '32x32!' \) \( -clone 0 -resize '64x64!' \) \
+            -delete 0 "$folder/artwork/$name.ico"
     fi
     rm -rf "$work"
     [ -f "$folder/artwork/$name.png" ]

@@ -1,6 +1,7 @@
 #include "controls/status_bar_ex.h"
 
 #include <qdrawutil.h>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
@@ -18,7 +19,8 @@ constexpr std::uint32_t kAddedStyle = kPaneNoBorders | kPaneOwnerDraw;
 
 // The texts a pane starts with, by pane id.
 QString PaneResourceText(std::uint32_t id) {
-    return id == kReadyPaneId ? QStringLiteral("Ready.") : QString();
+    return id == kReadyPaneId ? QCoreApplication::translate("tovrelo::CStatusBarEx", "Ready.")
+                              : QString();
 }
 
 QRect PaneArea(const QRect& bar) {

@@ -89,18 +89,18 @@ std::int32_t CountSavedStates(const GameEntry& entry, const TextList& mameIniFal
     return static_cast<std::int32_t>(states.size());
 }
 
-std::u16string ReadMachineDetails(MarkupDocument& document) {
+std::u16string ReadMachineDetails(MarkupDocument& document, const GameInformationLabels& labels) {
     std::u16string text;
     if (!document.FindElement(u"mame")) {
         return text;
     }
     document.IntoElement();
-    AppendChildData(document, u"description", u"Description: ", text);
-    AppendChildData(document, u"year", u"Year: ", text);
-    AppendChildData(document, u"manufacturer", u"Manufacturer: ", text);
+    AppendChildData(document, u"description", labels.description, text);
+    AppendChildData(document, u"year", labels.year, text);
+    AppendChildData(document, u"manufacturer", labels.manufacturer, text);
     if (document.FindChildElement(u"input")) {
         document.IntoElement();
-        text += u"Buttons count: ";
+        text += labels.buttonsCount;
         text += InputButtons(document);
         text += u"\r\n";
         document.OutOfElement();
@@ -109,18 +109,20 @@ std::u16string ReadMachineDetails(MarkupDocument& document) {
     return text;
 }
 
-std::u16string ReadCaptureDetails(std::u16string_view captureFilePath) {
+std::u16string ReadCaptureDetails(std::u16string_view captureFilePath,
+                                  const GameInformationLabels& labels) {
     MarkupDocument document;
     if (!document.LoadFile(captureFilePath)) {
         return {};
     }
-    return ReadMachineDetails(document);
+    return ReadMachineDetails(document, labels);
 }
 
 std::u16string BuildGameInformation(const GameEntry& entry, const MameApplications& applications,
                                     std::u16string_view captureFilePath,
                                     const std::function<void()>& poll,
-                                    const TextList& mameIniFallbacks) {
+                                    const TextList& mameIniFallbacks,
+                                    const GameInformationLabels& labels) {
     if (!FileExists(entry.executablePath)) {
         return {};
     }
@@ -129,14 +131,14 @@ std::u16string BuildGameInformation(const GameEntry& entry, const MameApplicatio
     options.poll = poll;
     CaptureMameOutput(entry.executablePath, {u"-listxml", entry.shortName}, entry.workingDirectory,
                       captureFilePath, options);
-    std::u16string text = ReadCaptureDetails(captureFilePath);
+    std::u16string text = ReadCaptureDetails(captureFilePath, labels);
     const int application = FindApplicationByPath(applications, entry.executablePath);
     if (application >= 0) {
         const MameApplication& found = applications[static_cast<std::size_t>(application)];
-        text += u"Emulator: " + found.productName + u" " + found.productVersion + u"\r\n";
+        text += labels.emulator + found.productName + u" " + found.productVersion + u"\r\n";
     }
-    text += u"Driver: " + entry.shortName + u"\r\n";
-    text += u"Saved states count: " + IntegerToText(CountSavedStates(entry, mameIniFallbacks));
+    text += labels.driver + entry.shortName + u"\r\n";
+    text += labels.savedStatesCount + IntegerToText(CountSavedStates(entry, mameIniFallbacks));
     return text;
 }
 

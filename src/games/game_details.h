@@ -17,6 +17,18 @@ namespace tovrelo {
 
 class MarkupDocument;
 
+// The labels of the information text's lines; the window passes them in the
+// user's language.
+struct GameInformationLabels {
+    std::u16string description = u"Description: ";
+    std::u16string year = u"Year: ";
+    std::u16string manufacturer = u"Manufacturer: ";
+    std::u16string buttonsCount = u"Buttons count: ";
+    std::u16string emulator = u"Emulator: ";
+    std::u16string driver = u"Driver: ";
+    std::u16string savedStatesCount = u"Saved states count: ";
+};
+
 // The artpath directories of the entry's MAME, each ending in the separator;
 // "artwork" beside it when no mame.ini exists at all.
 TextList GetArtworkDirectories(const GameEntry& entry,
@@ -35,11 +47,13 @@ std::int32_t CountSavedStates(const GameEntry& entry,
 
 // The "Description", "Year", "Manufacturer" and "Buttons count" lines, each
 // ending in CR LF, of the first machine of a loaded "-listxml" document.
-std::u16string ReadMachineDetails(MarkupDocument& document);
+std::u16string ReadMachineDetails(MarkupDocument& document,
+                                  const GameInformationLabels& labels = {});
 
 // The same lines from a capture file; "" when it holds no well-formed markup
 // with a "mame" root.
-std::u16string ReadCaptureDetails(std::u16string_view captureFilePath);
+std::u16string ReadCaptureDetails(std::u16string_view captureFilePath,
+                                  const GameInformationLabels& labels = {});
 
 // Runs the entry's MAME with "-listxml" and the short name into the capture
 // file and builds the whole text; "" when the executable does not exist. poll
@@ -47,6 +61,7 @@ std::u16string ReadCaptureDetails(std::u16string_view captureFilePath);
 std::u16string BuildGameInformation(const GameEntry& entry, const MameApplications& applications,
                                     std::u16string_view captureFilePath,
                                     const std::function<void()>& poll = {},
-                                    const TextList& mameIniFallbacks = DefaultMameIniFallbacks());
+                                    const TextList& mameIniFallbacks = DefaultMameIniFallbacks(),
+                                    const GameInformationLabels& labels = {});
 
 }  // namespace tovrelo

@@ -26,6 +26,19 @@ QFont TitleFont() {
     return font;
 }
 
+// The information text's labels in the user's language.
+GameInformationLabels TranslatedLabels() {
+    GameInformationLabels labels;
+    labels.description = FormInfo::tr("Description: ").toStdU16String();
+    labels.year = FormInfo::tr("Year: ").toStdU16String();
+    labels.manufacturer = FormInfo::tr("Manufacturer: ").toStdU16String();
+    labels.buttonsCount = FormInfo::tr("Buttons count: ").toStdU16String();
+    labels.emulator = FormInfo::tr("Emulator: ").toStdU16String();
+    labels.driver = FormInfo::tr("Driver: ").toStdU16String();
+    labels.savedStatesCount = FormInfo::tr("Saved states count: ").toStdU16String();
+    return labels;
+}
+
 // Keeps the main window painted while MAME answers.
 void KeepPainting() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -98,8 +111,9 @@ void FormInfo::Initialize(QPoint proposed) {
     if (FileExists(entry.executablePath)) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         app.state.CollectApplicationVersions();  // the text names the emulator
-        const std::u16string details = BuildGameInformation(
-            entry, app.state.applications, app.state.captureFilePath, KeepPainting);
+        const std::u16string details =
+            BuildGameInformation(entry, app.state.applications, app.state.captureFilePath,
+                                 KeepPainting, DefaultMameIniFallbacks(), TranslatedLabels());
         QApplication::restoreOverrideCursor();
         text->setText(QString::fromStdU16String(details));
         title->setText(QString::fromStdU16String(entry.description));

@@ -44,7 +44,7 @@ class ApplicationRowsModel : public QAbstractTableModel {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
             return QAbstractTableModel::headerData(section, orientation, role);
         }
-        return section == 0 ? QStringLiteral("Version") : QStringLiteral("Full Path");
+        return section == 0 ? FormSettings::tr("Version") : FormSettings::tr("Full Path");
     }
     void Reset() {
         beginResetModel();
@@ -70,7 +70,7 @@ bool VersionGreater(const MameApplication& a, const MameApplication& b) {
 FormSettings::FormSettings(CTovreloApp& application, QWidget* parent)
     : QDialog(parent), app(application) {
     app.state.CollectApplicationVersions();  // the list shows and sorts by them
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
@@ -79,7 +79,7 @@ FormSettings::FormSettings(CTovreloApp& application, QWidget* parent)
     font.setPointSize(9);
     setFont(font);
 
-    auto* caption = new QLabel(QStringLiteral("MAME applications:"), this);
+    auto* caption = new QLabel(tr("MAME applications:"), this);
     caption->setGeometry(11, 11, 135, 16);
     list = new QTableView(this);
     list->setGeometry(11, 29, 355, 293);
@@ -95,9 +95,9 @@ FormSettings::FormSettings(CTovreloApp& application, QWidget* parent)
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list->horizontalHeader()->setStretchLastSection(false);
 
-    addButton = new QPushButton(QStringLiteral("Add..."), this);
+    addButton = new QPushButton(tr("Add..."), this);
     addButton->setGeometry(149, 333, 75, 29);
-    removeButton = new QPushButton(QStringLiteral("Remove"), this);
+    removeButton = new QPushButton(tr("Remove"), this);
     removeButton->setGeometry(291, 333, 75, 29);
     for (QPushButton* button : {addButton, removeButton}) {
         button->setAutoDefault(false);
@@ -118,9 +118,9 @@ FormSettings::FormSettings(CTovreloApp& application, QWidget* parent)
 FormSettings::~FormSettings() = default;
 
 std::u16string FormSettings::AskForPath() {
-    const QString path = QFileDialog::getOpenFileName(
-        parentWidget(), QStringLiteral("Add MAME program file path:"), QString(),
-        QStringLiteral("MAME Applications (mame);;All files (*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(parentWidget(), tr("Add MAME program file path:"), QString(),
+                                     tr("MAME Applications (mame);;All files (*)"));
     // Through the bytes Qt names the file by, mapped as the core maps every
     // name, so that the path is the one the core's own listing would give.
     const QByteArray native = QFile::encodeName(path);

@@ -48,6 +48,8 @@ QIcon ProgramIcon() {
     QIcon icon;
     icon.addFile(QStringLiteral(":/resources/tovrelo-16.png"), QSize(16, 16));
     icon.addFile(QStringLiteral(":/resources/tovrelo-32.png"), QSize(32, 32));
+    icon.addFile(QStringLiteral(":/resources/tovrelo-64.png"), QSize(64, 64));
+    icon.addFile(QStringLiteral(":/resources/tovrelo-128.png"), QSize(128, 128));
     return icon;
 }
 
@@ -104,38 +106,35 @@ QAction* FormTovrelo::AddCommand(QMenu* menu, const QString& text, int command,
 
 void FormTovrelo::BuildMenus() {
     menuBar = new QMenuBar(this);
-    QMenu* session = menuBar->addMenu(QStringLiteral("&Session"));
-    AddCommand(session, QStringLiteral("&End"), kCommandEnd, QKeySequence(Qt::CTRL | Qt::Key_W));
+    QMenu* session = menuBar->addMenu(tr("&Session"));
+    AddCommand(session, tr("&End"), kCommandEnd, QKeySequence(Qt::CTRL | Qt::Key_W));
 
-    viewMenu = menuBar->addMenu(QStringLiteral("&View"));
-    AddCommand(viewMenu, QStringLiteral("Show &System Drivers"), kCommandShowSystemDrivers)
-        ->setCheckable(true);
-    AddCommand(viewMenu, QStringLiteral("&Refresh"), kCommandRefresh, QKeySequence(Qt::Key_F5));
+    viewMenu = menuBar->addMenu(tr("&View"));
+    AddCommand(viewMenu, tr("Show &System Drivers"), kCommandShowSystemDrivers)->setCheckable(true);
+    AddCommand(viewMenu, tr("&Refresh"), kCommandRefresh, QKeySequence(Qt::Key_F5));
 
-    gameMenu = menuBar->addMenu(QStringLiteral("&Game"));
-    AddCommand(gameMenu, QStringLiteral("&Run\tEnter"), kCommandRun);
-    auto* initialRunWith = new QMenu(QStringLiteral("Run with"), gameMenu);
-    AddCommand(initialRunWith, QStringLiteral("Default"), kCommandRunWithDefault);
+    gameMenu = menuBar->addMenu(tr("&Game"));
+    AddCommand(gameMenu, tr("&Run\tEnter"), kCommandRun);
+    auto* initialRunWith = new QMenu(tr("Run with"), gameMenu);
+    AddCommand(initialRunWith, tr("Default"), kCommandRunWithDefault);
     runWithAction = gameMenu->addMenu(initialRunWith);
     connect(gameMenu, &QMenu::aboutToShow, this, [this] { CompleteRunWithMenus(); });
-    AddCommand(gameMenu, QStringLiteral("&Info"), kCommandInfo, QKeySequence(Qt::CTRL | Qt::Key_I));
+    AddCommand(gameMenu, tr("&Info"), kCommandInfo, QKeySequence(Qt::CTRL | Qt::Key_I));
     gameMenu->addSeparator();
-    QMenu* flag = gameMenu->addMenu(QStringLiteral("&System Driver Flag"));
+    QMenu* flag = gameMenu->addMenu(tr("&System Driver Flag"));
     // The keys are named in full; Qt's own names would be "Ins" and "Del".
-    AddCommand(flag, QStringLiteral("&Set\tInsert"), kCommandSetSystemDriver,
-               QKeySequence(Qt::Key_Insert));
-    AddCommand(flag, QStringLiteral("&Clear\tDelete"), kCommandClearSystemDriver,
-               QKeySequence(Qt::Key_Delete));
+    AddCommand(flag, tr("&Set\tInsert"), kCommandSetSystemDriver, QKeySequence(Qt::Key_Insert));
+    AddCommand(flag, tr("&Clear\tDelete"), kCommandClearSystemDriver, QKeySequence(Qt::Key_Delete));
 
-    settingsMenu = menuBar->addMenu(QStringLiteral("S&ettings"));
-    AddCommand(settingsMenu, QStringLiteral("&Change"), kCommandChange);
-    AddCommand(settingsMenu, QStringLiteral("&Reset"), kCommandReset)->setEnabled(false);
+    settingsMenu = menuBar->addMenu(tr("S&ettings"));
+    AddCommand(settingsMenu, tr("&Change"), kCommandChange);
+    AddCommand(settingsMenu, tr("&Reset"), kCommandReset)->setEnabled(false);
 
-    QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
-    AddCommand(help, QStringLiteral("&Release Notes"), kCommandReleaseNotes);
-    AddCommand(help, QStringLiteral("&Home Page"), kCommandHomePage);
+    QMenu* help = menuBar->addMenu(tr("&Help"));
+    AddCommand(help, tr("&Release Notes"), kCommandReleaseNotes);
+    AddCommand(help, tr("&Home Page"), kCommandHomePage);
     help->addSeparator();
-    AddCommand(help, QStringLiteral("&About"), kCommandAbout, QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    AddCommand(help, tr("&About"), kCommandAbout, QKeySequence(Qt::SHIFT | Qt::Key_F1));
 }
 
 void FormTovrelo::BuildControls() {
@@ -149,7 +148,7 @@ void FormTovrelo::BuildControls() {
 
     label = new CDynamicLabel(client);
     label->SetLabelFont(10, 96, false, false, false, false, QStringLiteral("Tahoma"));
-    label->SetLabelText(QStringLiteral("Show:"), true);
+    label->SetLabelText(tr("Show:"), true);
 
     filterBox = new CRichEditCtrlEx(client);
     filterBox->CenterTextVertically(false);
@@ -161,10 +160,12 @@ void FormTovrelo::BuildControls() {
 
     statusBar = new CStatusBarEx(client);
     statusBar->AddPane(kStatusPaneId, kPaneStretch | kPaneNoBorders, 0, true);
-    statusBar->SetPaneTooltip(kStatusPaneId, QStringLiteral("General Information"));
+    statusBar->SetPaneTooltip(kStatusPaneId, tr("General Information"));
     statusBar->SetBarFont(10, 96, false, false, false, false, QStringLiteral("Tahoma"));
 
-    QPixmap systemDriverIcon(QStringLiteral(":/resources/system-driver-32.png"));
+    QIcon systemDriverIcon;
+    systemDriverIcon.addFile(QStringLiteral(":/resources/system-driver-32.png"), QSize(32, 32));
+    systemDriverIcon.addFile(QStringLiteral(":/resources/system-driver-64.png"), QSize(64, 64));
     list = new GameListView(model, client);
     rows = new GameRowsModel(model, list);
     delegate = new GameRowDelegate(model, app.palette, systemDriverIcon, list);

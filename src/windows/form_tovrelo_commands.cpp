@@ -2,6 +2,7 @@
 // windows, the system-driver flag, the "Run with" menus and the status text.
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -30,7 +31,8 @@ constexpr int kVersionsPollMilliseconds = 20;
 // only while it exists.
 std::unique_ptr<QMenu> MakeRunWithMenu(const std::vector<RunWithItem>& items, QWidget* receiver,
                                        const std::function<void(int)>& onCommand) {
-    auto menu = std::make_unique<QMenu>(QStringLiteral("Run &with"), receiver);
+    auto menu = std::make_unique<QMenu>(
+        QCoreApplication::translate("tovrelo::FormTovrelo", "Run &with"), receiver);
     for (const auto& item : items) {
         QAction* action = menu->addAction(QString::fromStdU16String(item.text));
         action->setData(item.data);
@@ -226,7 +228,7 @@ void FormTovrelo::ShowAbout() {
     const auto& state = app.state;
     const QString text = QString::fromStdU16String(state.programName + u" " + state.programVersion +
                                                    u"\r\n" + state.programLegalNotice);
-    showMessage(QStringLiteral("About"), text);
+    showMessage(tr("About"), text);
 }
 
 void FormTovrelo::UpdateGameMenu() {
@@ -274,9 +276,9 @@ void FormTovrelo::UpdateList(bool sort) {
     }
     list->viewport()->update();
     UpdateGameMenu();
-    const char* format = model.showSystemDrivers == 1 ? "%d drivers available, %d displayed."
-                                                      : "%d games available, %d displayed.";
-    statusText = QString::asprintf(format, model.CountAvailable(), count);
+    const QString format = model.showSystemDrivers == 1 ? tr("%1 drivers available, %2 displayed.")
+                                                        : tr("%1 games available, %2 displayed.");
+    statusText = format.arg(model.CountAvailable()).arg(count);
     statusBar->UpdatePaneText(0, statusText);
     statusBar->FitPaneToText(0);
     UpdateEmptyListHint();

@@ -1,6 +1,7 @@
 #include "windows/game_row_delegate.h"
 
 #include <QPainter>
+#include <QtMath>
 
 #include "controls/drawing_helpers.h"
 #include "games/game_list_model.h"
@@ -12,10 +13,15 @@ constexpr int kRowHeight = 34;
 constexpr int kIconSize = 32;
 constexpr int kTextInset = 2;
 
+// The icon's side in the pixels of a device with the ratio.
+int DevicePixels(qreal ratio) {
+    return qCeil(kIconSize * ratio);
+}
+
 }  // namespace
 
 GameRowDelegate::GameRowDelegate(const GameListModel& games, const ThemePalette& palette,
-                                 QPixmap systemDriverIcon, QObject* parent)
+                                 QIcon systemDriverIcon, QObject* parent)
     : QStyledItemDelegate(parent),
       games_(games),
       palette_(palette),
@@ -25,11 +31,14 @@ QSize GameRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&)
     return QSize(40, kRowHeight);
 }
 
-const QPixmap& GameRowDelegate::IconFor(const QString& path) const {
-    auto found = icons_.find(path);
+const QPixmap& GameRowDelegate::IconFor(const QString& path, qreal ratio) const {
+    const QPair<QString, qreal> key(path, ratio);
+    auto found = icons_.find(key);
     if (found == icons_.end()) {
-        const QImage image = LoadIconImage(path, kIconSize);
-        found = icons_.insert(path, image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+        const QImage image = LoadIconImage(path, DevicePixels(ratio));
+        QPixmap pixmap = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+        pixmap.setDevicePixelRatio(ratio);
+        found = icons_.insert(key, pixmap);
     }
     return *found;
 }
@@ -49,15 +58,16 @@ void GameRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->fillRect(option.rect,
                       selected ? palette_.highlightBackground : palette_.windowBackground);
     if (index.column() == 0) {
-        const QPixmap* icon = nullptr;
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        QPixmap icon;
         if (entry.isSystemDriver) {
-            icon = &systemDriverIcon_;
+            icon = systemDriverIcon_.pixmap(QSize(kIconSize, kIconSize), ratio);
         } else if (!entry.iconPath.empty()) {
-            icon = &IconFor(QString::fromStdU16String(entry.iconPath));
+            icon = IconFor(QString::fromStdU16String(entry.iconPath), ratio);
         }
-        if (icon != nullptr && !icon->isNull()) {
+        if (!icon.isNull()) {
             painter->drawPixmap(
-                QRect(option.rect.left(), option.rect.top() + 1, kIconSize, kIconSize), *icon);
+                QRect(option.rect.left(), option.rect.top() + 1, kIconSize, kIconSize), icon);
         }
     } else {
         painter->setFont(option.font);

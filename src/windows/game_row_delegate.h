@@ -1,8 +1,10 @@
 #pragma once
 // Draws one cell of a game row: the icon in column 0, the description on the
-// left and the size on the right of column 1, in the palette's colours.
+// left and the size on the right of column 1, in the palette's colours. Icons
+// are read at the screen's device pixel ratio, so that they stay sharp.
 
 #include <QHash>
+#include <QIcon>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
@@ -15,8 +17,8 @@ class GameListModel;
 class GameRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
   public:
-    GameRowDelegate(const GameListModel& games, const ThemePalette& palette,
-                    QPixmap systemDriverIcon, QObject* parent = nullptr);
+    GameRowDelegate(const GameListModel& games, const ThemePalette& palette, QIcon systemDriverIcon,
+                    QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -29,12 +31,13 @@ class GameRowDelegate : public QStyledItemDelegate {
     void ClearIcons();
 
   private:
-    const QPixmap& IconFor(const QString& path) const;
+    const QPixmap& IconFor(const QString& path, qreal ratio) const;
 
     const GameListModel& games_;
     const ThemePalette& palette_;
-    QPixmap systemDriverIcon_;
-    mutable QHash<QString, QPixmap> icons_;
+    QIcon systemDriverIcon_;
+    // By file and device pixel ratio.
+    mutable QHash<QPair<QString, qreal>, QPixmap> icons_;
 };
 
 }  // namespace tovrelo

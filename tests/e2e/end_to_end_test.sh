@@ -8,6 +8,8 @@
 # Exits 77 (skipped) when the virtual X server, xdotool or MAME is missing;
 # with CI=true that is a failure instead.
 set -euo pipefail
+# The keys below are the English menus' letters, whatever the user's language.
+export LANGUAGE=en
 
 here="$(cd "$(dirname "$0")" && pwd)"
 

@@ -266,6 +266,25 @@ TEST_F(GameInformation, AFullyFoundMachineGivesSevenLines) {
               u"Saved states count: 2");
 }
 
+// The window passes the labels in the user's language; the values stay as
+// MAME and the files give them.
+TEST_F(GameInformation, EachLineTakesItsLabelFromTheCaller) {
+    stub.SetListXml("pacman", kPacmanXml);
+    stub.Write("sta/pacman/1.sta", "");
+    GameInformationLabels labels;
+    labels.description = u"D=";
+    labels.year = u"Y=";
+    labels.manufacturer = u"M=";
+    labels.buttonsCount = u"B=";
+    labels.emulator = u"E=";
+    labels.driver = u"R=";
+    labels.savedStatesCount = u"S=";
+    EXPECT_EQ(BuildGameInformation(Entry(u"pacman"), Registry(), capture, {},
+                                   DefaultMameIniFallbacks(), labels),
+              u"D=Pac-Man (Midway)\r\nY=1980\r\nM=Namco (Midway license)\r\nB=1\r\n"
+              u"E=MAME 0.139\r\nR=pacman\r\nS=1");
+}
+
 TEST_F(GameInformation, ReadsOnlyWhatComesInOrderInsideTheFirstMachine) {
     struct Case {
         const char* machine;

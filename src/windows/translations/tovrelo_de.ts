@@ -1,0 +1,184 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>tovrelo::CStatusBarEx</name>
+    <message>
+        <source>Ready.</source>
+        <translation>Bereit.</translation>
+    </message>
+</context>
+<context>
+    <name>tovrelo::FormInfo</name>
+    <message>
+        <source>Description: </source>
+        <translation>Beschreibung: </translation>
+    </message>
+    <message>
+        <source>Year: </source>
+        <translation>Jahr: </translation>
+    </message>
+    <message>
+        <source>Manufacturer: </source>
+        <translation>Hersteller: </translation>
+    </message>
+    <message>
+        <source>Buttons count: </source>
+        <translation>Anzahl der Tasten: </translation>
+    </message>
+    <message>
+        <source>Emulator: </source>
+        <translation>Emulator: </translation>
+    </message>
+    <message>
+        <source>Driver: </source>
+        <translation>Treiber: </translation>
+    </message>
+    <message>
+        <source>Saved states count: </source>
+        <translation>Gespeicherte Spielstände: </translation>
+    </message>
+</context>
+<context>
+    <name>tovrelo::FormSettings</name>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Full Path</source>
+        <translation>Vollständiger Pfad</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>MAME applications:</source>
+        <translation>MAME-Programme:</translation>
+    </message>
+    <message>
+        <source>Add...</source>
+        <translation>Neu...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Add MAME program file path:</source>
+        <translation>Pfad eines MAME-Programms hinzufügen:</translation>
+    </message>
+    <message>
+        <source>MAME Applications (mame);;All files (*)</source>
+        <translation>MAME-Programme (mame);;Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
+    <name>tovrelo::FormTovrelo</name>
+    <message>
+        <source>&amp;Session</source>
+        <translation>&amp;Sitzung</translation>
+    </message>
+    <message>
+        <source>&amp;End</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Show &amp;System Drivers</source>
+        <translation>&amp;Systemtreiber anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <source>&amp;Game</source>
+        <translation>S&amp;piel</translation>
+    </message>
+    <message>
+        <source>&amp;Run	Enter</source>
+        <translation>&amp;Starten	Enter</translation>
+    </message>
+    <message>
+        <source>Run with</source>
+        <translation>Starten mit</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>&amp;Info</source>
+        <translation>&amp;Informationen</translation>
+    </message>
+    <message>
+        <source>&amp;System Driver Flag</source>
+        <translation>S&amp;ystemtreiber-Markierung</translation>
+    </message>
+    <message>
+        <source>&amp;Set	Insert</source>
+        <translation>&amp;Setzen	Einfg</translation>
+    </message>
+    <message>
+        <source>&amp;Clear	Delete</source>
+        <translation>&amp;Entfernen	Entf</translation>
+    </message>
+    <message>
+        <source>S&amp;ettings</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Change</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation>&amp;Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Release Notes</source>
+        <translation>&amp;Versionshinweise</translation>
+    </message>
+    <message>
+        <source>&amp;Home Page</source>
+        <translation>&amp;Homepage</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Filter:</translation>
+    </message>
+    <message>
+        <source>General Information</source>
+        <translation>Allgemeine Informationen</translation>
+    </message>
+    <message>
+        <source>Run &amp;with</source>
+        <translation>Starten &amp;mit</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>%1 drivers available, %2 displayed.</source>
+        <translation>Verfügbare Treiber: %1, angezeigt: %2.</translation>
+    </message>
+    <message>
+        <source>%1 games available, %2 displayed.</source>
+        <translation>Verfügbare Spiele: %1, angezeigt: %2.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,48 @@
+# Runs lupdate over copies of the translation sources, as the update_translations
+# target does, and fails when a copy then holds an entry without a finished
+# translation: a text new in the code (unfinished), one the code no longer has
+# (vanished or obsolete), or one translated as nothing.
+#   cmake -DLUPDATE=... -DTS_FILES=a.ts;b.ts -DFOLDERS=dir;dir -DINCLUDE=dir -DWORK=dir
+#         -P check_translations.cmake
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(sources "")
+foreach(folder IN LISTS FOLDERS)
+    file(GLOB found "${folder}/*.cpp")
+    list(APPEND sources ${found})
+endforeach()
+set(faults "")
+foreach(ts IN LISTS TS_FILES)
+    get_filename_component(name "${ts}" NAME)
+    file(COPY "${ts}" DESTINATION "${WORK}")
+    execute_process(COMMAND "${LUPDATE}" -locations none -I "${INCLUDE}" ${sources} -ts "${WORK}/${name}"
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "lupdate failed on ${name}:\n${output}")
+    endif()
+    file(STRINGS "${WORK}/${name}" lines)
+    set(source "")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "<source>(.*)</source>")
+            set(source "${CMAKE_MATCH_1}")
+        elseif(line MATCHES "<translation( type=\"(unfinished|vanished|obsolete)\")")
+            list(APPEND faults "${name}: \"${source}\" is ${CMAKE_MATCH_2}")
+        elseif(line MATCHES "<translation>(</translation>)?$" OR line MATCHES "<translation/>")
+            if(line MATCHES "<translation></translation>|<translation/>")
+                list(APPEND faults "${name}: \"${source}\" is translated as nothing")
+            endif()
+        endif()
+    endforeach()
+    file(STRINGS "${ts}" committed REGEX "<source>")
+    file(STRINGS "${WORK}/${name}" updated REGEX "<source>")
+    list(LENGTH committed committedCount)
+    list(LENGTH updated updatedCount)
+    message(STATUS "${name}: ${committedCount} texts, ${updatedCount} after lupdate")
+endforeach()
+if(faults)
+    list(JOIN faults "\n  " listed)
+    message(FATAL_ERROR "Translations to finish (cmake --build <build> --target update_translations, "
+        "then translate):\n  ${listed}")
+endif()
+message(STATUS "Every text has its translation")
