@@ -2,6 +2,63 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>EmptyListHints</name>
+    <message>
+        <source>No MAME is registered yet</source>
+        <translation>Noch ist kein MAME eingetragen</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>menu path, keys</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>To show your games, register your MAME: choose %1, then Add... and pick its executable.</source>
+        <translation>Damit Ihre Spiele erscheinen, tragen Sie Ihr MAME ein: Wählen Sie %1, dann Neu... und wählen Sie sein Programm aus.</translation>
+    </message>
+    <message>
+        <source>MAME is installed here:
+%1
+Press Enter to register it now.</source>
+        <translation>MAME ist hier installiert:
+%1
+Drücken Sie die Eingabetaste, um es jetzt einzutragen.</translation>
+    </message>
+    <message>
+        <source>Register this MAME</source>
+        <translation>Dieses MAME eintragen</translation>
+    </message>
+    <message>
+        <source>No games found</source>
+        <translation>Keine Spiele gefunden</translation>
+    </message>
+    <message>
+        <source>The mame.ini of the registered MAME names no ROM folder. Add a rompath line to it, then press %1.</source>
+        <translation>Die mame.ini des eingetragenen MAME nennt keinen ROM-Ordner. Fügen Sie ihr eine rompath-Zeile hinzu und drücken Sie dann %1.</translation>
+    </message>
+    <message>
+        <source>%1 (missing)</source>
+        <comment>folder</comment>
+        <translation>%1 (fehlt)</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <comment>folders</comment>
+        <translation>
+            <numerusform>und %n weiterer</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tovrelo looked for ROM sets in the folders that the rompath of mame.ini names:</source>
+        <translation>Tovrelo hat in den Ordnern, die rompath in der mame.ini nennt, nach ROM-Sätzen gesucht:</translation>
+    </message>
+    <message>
+        <source>Put your ROM sets there, named as MAME names its machines (such as pacman.zip), then press %1.</source>
+        <translation>Legen Sie Ihre ROM-Sätze dort ab, benannt wie MAME seine Maschinen nennt (etwa pacman.zip), und drücken Sie dann %1.</translation>
+    </message>
+</context>
+<context>
     <name>tovrelo::CStatusBarEx</name>
     <message>
         <source>Ready.</source>

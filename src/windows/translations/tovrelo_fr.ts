@@ -2,6 +2,63 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>EmptyListHints</name>
+    <message>
+        <source>No MAME is registered yet</source>
+        <translation>Aucun MAME n’est encore enregistré</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>menu path, keys</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>To show your games, register your MAME: choose %1, then Add... and pick its executable.</source>
+        <translation>Pour afficher vos jeux, enregistrez votre MAME&#xa0;: choisissez %1, puis Ajouter... et sélectionnez son programme.</translation>
+    </message>
+    <message>
+        <source>MAME is installed here:
+%1
+Press Enter to register it now.</source>
+        <translation>MAME est installé ici&#xa0;:
+%1
+Appuyez sur Entrée pour l’enregistrer maintenant.</translation>
+    </message>
+    <message>
+        <source>Register this MAME</source>
+        <translation>Enregistrer ce MAME</translation>
+    </message>
+    <message>
+        <source>No games found</source>
+        <translation>Aucun jeu trouvé</translation>
+    </message>
+    <message>
+        <source>The mame.ini of the registered MAME names no ROM folder. Add a rompath line to it, then press %1.</source>
+        <translation>Le fichier mame.ini du MAME enregistré ne nomme aucun dossier de ROM. Ajoutez-y une ligne rompath, puis appuyez sur %1.</translation>
+    </message>
+    <message>
+        <source>%1 (missing)</source>
+        <comment>folder</comment>
+        <translation>%1 (absent)</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <comment>folders</comment>
+        <translation>
+            <numerusform>et %n autre</numerusform>
+            <numerusform>et %n autres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tovrelo looked for ROM sets in the folders that the rompath of mame.ini names:</source>
+        <translation>Tovrelo a cherché des jeux de ROM dans les dossiers que nomme le rompath de mame.ini&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Put your ROM sets there, named as MAME names its machines (such as pacman.zip), then press %1.</source>
+        <translation>Placez-y vos jeux de ROM, nommés comme MAME nomme ses machines (par exemple pacman.zip), puis appuyez sur %1.</translation>
+    </message>
+</context>
+<context>
     <name>tovrelo::CStatusBarEx</name>
     <message>
         <source>Ready.</source>
