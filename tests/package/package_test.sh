@@ -105,8 +105,9 @@ for expected in "Package=tovrelo" "Version=$version" "Architecture=amd64" "Secti
 done
 depends="$(field Depends)"
 # dpkg-shlibdeps found the libraries the binary links.
+depended="$(sed 's/ ([^)]*)//g; s/, */\n/g' <<<"$depends")"
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-    grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends lacks $library: $depends"
+    grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
 done
 {
     echo "Depends: $depends"
