@@ -35,16 +35,19 @@ std::string ToOutput(const QString& text) {
     return platform::ToNativeBytes(text.toStdU16String());
 }
 
-// A name in a message shows control characters as \xNN rather than letting
-// them act on the terminal.
+// A name in a message shows control characters (C0, DEL and C1) and bytes
+// that are not UTF-8 as \xNN, rather than letting them act on the terminal.
 std::u16string Printable(std::u16string_view text) {
     static constexpr char16_t kHex[] = u"0123456789abcdef";
     std::u16string printable;
     for (const char16_t unit : text) {
-        if (unit < 0x20 || unit == 0x7f) {
+        const bool control = unit < 0x20 || (unit >= 0x7f && unit < 0xa0);
+        const bool notUtf8 = unit >= 0xdc80 && unit <= 0xdcff;  // one byte each
+        if (control || notUtf8) {
+            const unsigned value = unit & 0xff;
             printable += u"\\x";
-            printable.push_back(kHex[unit >> 4]);
-            printable.push_back(kHex[unit & 0xf]);
+            printable.push_back(kHex[value >> 4]);
+            printable.push_back(kHex[value & 0xf]);
         } else {
             printable.push_back(unit);
         }
@@ -58,13 +61,14 @@ QString ProgramName(const QStringList& arguments) {
     return name.isEmpty() ? QStringLiteral("tovrelo") : name;
 }
 
+// The reason may quote what the user typed.
 CommandLine Refuse(const QStringList& arguments, const QString& reason) {
-    const QString program = ProgramName(arguments);
+    const QString program = FromU16(Printable(ProgramName(arguments).toStdU16String()));
     CommandLine refused;
     refused.action = CommandLine::Action::kRefuse;
-    refused.output =
-        ToOutput(program + QStringLiteral(": ") + reason + u'\n' + QStringLiteral("Try '") +
-                 program + QStringLiteral(" --help' for more information.\n"));
+    refused.output = ToOutput(
+        program + QStringLiteral(": ") + FromU16(Printable(reason.toStdU16String())) + u'\n' +
+        QStringLiteral("Try '") + program + QStringLiteral(" --help' for more information.\n"));
     return refused;
 }
 
@@ -140,16 +144,15 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
         return commandLine;
     }
     if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty()) {
-        return Refuse(arguments, QStringLiteral("Unexpected argument '") +
-                                     FromU16(Printable(extra.first().toStdU16String())) +
+        return Refuse(arguments, QStringLiteral("Unexpected argument '") + extra.first() +
                                      QStringLiteral("'."));
     }
     if (parser.isSet(options.dataDirectory)) {
         const std::u16string name = parser.values(options.dataDirectory).last().toStdU16String();
         const NamedDataDirectory named = UseNamedDataDirectory(name);
         if (named.directory.empty()) {
-            return Refuse(arguments, QStringLiteral("Cannot keep the files in '") +
-                                         FromU16(Printable(name)) + QStringLiteral("': ") +
+            return Refuse(arguments, QStringLiteral("Cannot keep the files in '") + FromU16(name) +
+                                         QStringLiteral("': ") +
                                          FromU16(platform::ErrorMessage(named.errorNumber)) + u'.');
         }
         commandLine.dataDirectory = named.directory;

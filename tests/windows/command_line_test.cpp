@@ -50,6 +50,8 @@ TEST(CommandLine, AnswersHelpVersionAndMistakesWithoutRunning) {
         {{"tovrelo", "--", "--help"}, Action::kRefuse, "Unexpected argument '--help'."},
         {{"/usr/games/tovrelo", "-y"}, Action::kRefuse, "Unknown option 'y'."},
         {{"tovrelo", "bad\x1b[2J"}, Action::kRefuse, "Unexpected argument 'bad\\x1b[2J'."},
+        {{"tovrelo", "--\x1b]0;x\x07"}, Action::kRefuse, "Unknown option '\\x1b]0;x\\x07'."},
+        {{"tovrelo", "\xc2\x9b\xff"}, Action::kRefuse, "Unexpected argument '\\x9b\\xff'."},
         // Qt's own options go on to the application object.
         {{"tovrelo", "-platform", "offscreen", "-style=fusion", "--reverse"}, Action::kRun, ""},
     };
@@ -102,6 +104,7 @@ TEST(CommandLine, AnUnusableDataDirectoryIsRefusedWithItsReason) {
     TemporaryDirectory dir;
     test::WriteBytes(dir.Path() / "a file \xff", "");
     const std::string file = (dir.Path() / "a file \xff").string();
+    const std::string shownFile = (dir.Path() / "a file \\xff").string();
     const std::string missing = (dir.Path() / "missing" / "tovrelo").string();
     const std::string control = (dir.Path() / "missing" / "\x1b[2J\n").string();
     const std::string shown = (dir.Path() / "missing" / "\\x1b[2J\\x0a").string();
@@ -109,7 +112,7 @@ TEST(CommandLine, AnUnusableDataDirectoryIsRefusedWithItsReason) {
         std::string name;
         std::string refusal;
     } cases[] = {
-        {file, "Cannot keep the files in '" + file + "': Not a directory."},
+        {file, "Cannot keep the files in '" + shownFile + "': Not a directory."},
         {missing, "Cannot keep the files in '" + missing + "': No such file or directory."},
         {"", "Cannot keep the files in '': No such file or directory."},
         {control, "Cannot keep the files in '" + shown + "': No such file or directory."},
