@@ -5,7 +5,7 @@ target_compile_features(tovrelo_options INTERFACE cxx_std_20)
 set_target_properties(tovrelo_options PROPERTIES INTERFACE_CXX_EXTENSIONS OFF)
 target_compile_options(tovrelo_options INTERFACE -Wall -Wextra)
 target_compile_definitions(tovrelo_options INTERFACE
-    TOVRELO_VERSION_TEXT="${PROJECT_VERSION}")
+    TOVRELO_VERSION_TEXT="${PROJECT_VERSION}" TOVRELO_APP_ID="${TOVRELO_APP_ID}")
 
 if(TOVRELO_SANITIZE)
     target_compile_options(tovrelo_options INTERFACE

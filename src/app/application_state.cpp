@@ -22,7 +22,8 @@ std::u16string WithSeparator(std::u16string_view directory) {
 // <prefix>/share beside <prefix>/bin) keeps its files per user, even for a
 // user who could write to the program's directory.
 bool IsInstalledLayout(std::u16string_view programDirectory) {
-    return FileExists(WithSeparator(programDirectory) + u"../share/applications/tovrelo.desktop");
+    return FileExists(WithSeparator(programDirectory) + u"../share/applications/" TOVRELO_APP_ID
+                                                        ".desktop");
 }
 
 }  // namespace

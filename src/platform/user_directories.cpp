@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+
 #include <string>
 
 #include "platform/file_system.h"
@@ -26,6 +29,39 @@ bool CreateDirectories(std::u16string_view directory) {
     }
     mkdir(native.c_str(), 0777);
     return IsExistingDirectory(directory);
+}
+
+std::u16string AbsolutePath(std::u16string_view path) {
+    if (!path.empty() && path.front() == kPathSeparator) {
+        return std::u16string(path);
+    }
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer) == nullptr) {
+        return {};
+    }
+    std::u16string absolute = FromNativePath(buffer);
+    if (absolute.back() != kPathSeparator) {
+        absolute.push_back(kPathSeparator);
+    }
+    return absolute + std::u16string(path);
+}
+
+int PrepareNamedDirectory(std::u16string_view directory) {
+    const std::string native = NativePath(directory);
+    if (native.empty()) {
+        return ENOENT;
+    }
+    if (mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) {
+        return errno;
+    }
+    struct stat info {};
+    if (stat(native.c_str(), &info) != 0) {
+        return errno;  // e.g. a link to nowhere
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return ENOTDIR;
+    }
+    return access(native.c_str(), R_OK | W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 std::u16string UserDataDirectory(std::u16string_view applicationName) {

@@ -13,6 +13,17 @@ bool IsWritableDirectory(std::u16string_view directory);
 // afterwards.
 bool CreateDirectories(std::u16string_view directory);
 
+// The path as it is when it begins with the separator, else counted from
+// the current directory; "" when that is unknown.
+std::u16string AbsolutePath(std::u16string_view path);
+
+// Makes a directory that a user named ready for the program's files: it is
+// created (mode 0777 less the umask) when it is missing and its parent
+// exists, never a whole chain of parents, so that a mistyped name does not
+// leave folders about. 0 when it exists afterwards and this process may read
+// and create files in it, else the errno value that says why not.
+int PrepareNamedDirectory(std::u16string_view directory);
+
 // The per-user place for an application's files, ending in the separator:
 // $XDG_DATA_HOME/<name>/ when that variable holds an absolute path, else
 // $HOME/.local/share/<name>/; "" when neither is known. Not created here.

@@ -1,15 +1,22 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "windows/command_line.h"
 #include "windows/tovrelo_app.h"
 #include "windows/translations.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    tovrelo::InstallTranslations(application);
     QApplication::setApplicationName(QStringLiteral("Tovrelo"));
     QApplication::setApplicationVersion(QStringLiteral(TOVRELO_VERSION_TEXT));
+    const tovrelo::CommandLine commandLine =
+        tovrelo::ReadCommandLine(tovrelo::ArgumentsFromNative(argc, argv));
+    if (commandLine.action != tovrelo::CommandLine::Action::kRun) {
+        return tovrelo::FinishWithoutWindow(commandLine);
+    }
+    QApplication application(argc, argv);
+    tovrelo::InstallTranslations(application);
+    QApplication::setDesktopFileName(QStringLiteral(TOVRELO_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/tovrelo-128.png")));
     tovrelo::CTovreloApp app;
-    return app.InitInstance();
+    return app.InitInstance(commandLine.dataDirectory);
 }

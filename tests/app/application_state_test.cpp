@@ -142,7 +142,7 @@ TEST(ChooseDataDirectory, AnInstalledProgramKeepsItsFilesPerUser) {
     const std::u16string program = dir.Text("prefix/bin/");
     EXPECT_EQ(ApplicationState::ChooseDataDirectory(program), program);
 
-    WriteBytes(dir.Path() / "prefix" / "share" / "applications" / "tovrelo.desktop", "");
+    WriteBytes(dir.Path() / "prefix" / "share" / "applications" / TOVRELO_APP_ID ".desktop", "");
     ScopedVariable data("XDG_DATA_HOME", (dir.Path() / "xdg").string());
     EXPECT_EQ(ApplicationState::ChooseDataDirectory(program), dir.Text("xdg/tovrelo/"));
 }
