@@ -36,22 +36,39 @@ struct GameListModel::CatalogueData {
 
 namespace {
 
-void AppendFolded(std::u16string& out, std::u16string_view text) {
+char16_t Folded(char16_t unit) {
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+}
+
+char16_t* CopyFolded(char16_t* out, std::u16string_view text) {
     for (const char16_t unit : text) {
-        out.push_back(FoldAsciiCase(unit));
+        *out++ = Folded(unit);
     }
+    return out;
+}
+
+// Compares as the folded texts would, without making them.
+bool FoldedLess(std::u16string_view a, std::u16string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const char16_t x = Folded(a[i]), y = Folded(b[i]);
+        if (x != y) {
+            return x < y;
+        }
+    }
+    return a.size() < b.size();
 }
 
 bool Contains(std::u16string_view text, std::u16string_view part) {
     return FindUnits(text, part, 0) != std::u16string_view::npos;
 }
 
-// Orders as the texts do: a shorter text is padded with zero units, and equal
-// prefixes leave the decision to the whole texts.
-std::array<std::uint64_t, 2> SortPrefix(std::u16string_view folded) {
+// Orders as the folded texts do: a shorter text is padded with zero units,
+// and equal prefixes leave the decision to the whole texts.
+std::array<std::uint64_t, 2> SortPrefix(std::u16string_view text) {
     std::array<std::uint64_t, 2> prefix{};
     for (std::size_t i = 0; i < 8; ++i) {
-        prefix[i / 4] = (prefix[i / 4] << 16) | (i < folded.size() ? folded[i] : 0u);
+        prefix[i / 4] = (prefix[i / 4] << 16) | (i < text.size() ? Folded(text[i]) : 0u);
     }
     return prefix;
 }
@@ -69,13 +86,13 @@ void GameListModel::SortByDescription(CatalogueData& data) {
     std::vector<SortItem> items;
     items.reserve(data.entries.size());
     for (std::size_t i = 0; i < data.entries.size(); ++i) {
-        items.push_back({SortPrefix(data.FoldedDescription(i)), static_cast<std::uint32_t>(i)});
+        items.push_back({SortPrefix(data.entries[i].description), static_cast<std::uint32_t>(i)});
     }
     std::sort(items.begin(), items.end(), [&data](const SortItem& a, const SortItem& b) {
         if (a.prefix != b.prefix) {
             return a.prefix < b.prefix;
         }
-        return data.FoldedDescription(a.index) < data.FoldedDescription(b.index);
+        return FoldedLess(data.entries[a.index].description, data.entries[b.index].description);
     });
     data.descriptionOrder.reserve(items.size());
     for (const SortItem& item : items) {
@@ -86,37 +103,47 @@ void GameListModel::SortByDescription(CatalogueData& data) {
 GameListModel::GameListModel()
     : catalogue(std::make_shared<CatalogueData>()), shownSource(catalogue) {}
 
-// Folds every text, in catalogue order or in the given order of the entries.
-void GameListModel::FoldTexts(CatalogueData& data, const std::vector<std::uint32_t>* order) {
+// Folds every text, in description order.
+void GameListModel::FoldTexts(CatalogueData& data) {
     std::size_t units = 0;
     for (const auto& entry : data.entries) {
         units += entry.description.size() + entry.shortName.size();
     }
-    data.folded.clear();
-    data.folded.reserve(units);
+    data.folded.assign(units, u'\0');
     data.offsets.assign(1, 0);
     data.offsets.reserve(2 * data.entries.size() + 1);
-    for (std::size_t p = 0; p < data.entries.size(); ++p) {
-        const GameEntry& entry = data.entries[order != nullptr ? (*order)[p] : p];
-        AppendFolded(data.folded, entry.description);
-        data.offsets.push_back(data.folded.size());
-        AppendFolded(data.folded, entry.shortName);
-        data.offsets.push_back(data.folded.size());
+    char16_t* const start = data.folded.data();
+    char16_t* next = start;
+    for (const std::uint32_t index : data.descriptionOrder) {
+        const GameEntry& entry = data.entries[index];
+        next = CopyFolded(next, entry.description);
+        data.offsets.push_back(static_cast<std::size_t>(next - start));
+        next = CopyFolded(next, entry.shortName);
+        data.offsets.push_back(static_cast<std::size_t>(next - start));
     }
 }
 
-void GameListModel::SetCatalogue(std::vector<GameEntry> entries) {
+GameListModel::PreparedCatalogue GameListModel::Prepare(std::vector<GameEntry> entries) {
     auto data = std::make_shared<CatalogueData>();
     data->entries = std::move(entries);
     for (const auto& entry : data->entries) {
         data->unflaggedCount += entry.isSystemDriver ? 0 : 1;
     }
-    // Sorted once on the texts in catalogue order, then laid out again in the
-    // sorted order, so that every rebuild, filtered or not, keeps it for free.
-    FoldTexts(*data, nullptr);
+    // Sorted once, then the folded texts are laid out in the sorted order, so
+    // that every rebuild, filtered or not, keeps it for free.
     SortByDescription(*data);
-    FoldTexts(*data, &data->descriptionOrder);
-    catalogue = std::move(data);
+    FoldTexts(*data);
+    PreparedCatalogue prepared;
+    prepared.data = std::move(data);
+    return prepared;
+}
+
+void GameListModel::SetCatalogue(std::vector<GameEntry> entries) {
+    SetCatalogue(Prepare(std::move(entries)));
+}
+
+void GameListModel::SetCatalogue(PreparedCatalogue prepared) {
+    catalogue = prepared.data ? std::move(prepared.data) : std::make_shared<CatalogueData>();
 }
 
 const std::vector<GameEntry>& GameListModel::Catalogue() const {

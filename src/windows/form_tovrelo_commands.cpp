@@ -159,9 +159,13 @@ void FormTovrelo::RunWith(int command) {
 
 void FormTovrelo::RefreshCatalogue() {
     auto& state = app.state;
-    model.SetCatalogue(ScanCatalogue(state.applications, state.driverDescriptions,
-                                     state.systemDrivers, state.iconFiles,
-                                     DefaultMameIniFallbacks(), state.driverClones));
+    if (auto prepared = app.TakeStartupCatalogue()) {
+        model.SetCatalogue(std::move(*prepared));
+    } else {
+        model.SetCatalogue(ScanCatalogue(state.applications, state.driverDescriptions,
+                                         state.systemDrivers, state.iconFiles,
+                                         DefaultMameIniFallbacks(), state.driverClones));
+    }
     runWithMenusPending = true;
     CompleteRunWithMenusWhenReady();
     // The refresh reads the icon files afresh.

@@ -5,9 +5,11 @@
 #include <QMenu>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/application_state.h"
+#include "games/startup_load.h"
 #include "windows/theme_palette.h"
 
 namespace tovrelo {
@@ -30,12 +32,22 @@ class CTovreloApp {
 
     // Loads the palette and the shared files without running a window.
     void Start(const std::u16string& dataDirectory = {});
+    // The same, but the list files are read, and the first catalogue scanned
+    // and sorted, on another thread meanwhile; the main window's first refresh
+    // takes that catalogue (TakeStartupCatalogue). Nothing may read the lists
+    // before that refresh or Finish.
+    void StartInBackground(const std::u16string& dataDirectory = {});
+    // Waits for the work StartInBackground began, then the catalogue it
+    // scanned, once; nothing without it.
+    std::optional<GameListModel::PreparedCatalogue> TakeStartupCatalogue();
     void Finish();
 
     static CTovreloApp* Instance();
 
   private:
     static CTovreloApp* instance;
+    // Declared after the state it loads, so that it ends first.
+    StartupLoad startup;
 };
 
 }  // namespace tovrelo
