@@ -136,7 +136,10 @@ void ReadKeyValues(std::u16string_view path, TextMap& map, std::u16string_view s
     }
     const auto decode = [lowerCase](std::string_view bytes) {
         std::u16string text = platform::FromUtf8(bytes);
-        return lowerCase ? LowerAsciiCase(text) : text;
+        if (lowerCase) {
+            return LowerAsciiCase(text);
+        }
+        return text;
     };
     const bool foldsSeparator = lowerCase && separator[0] >= u'A' && separator[0] <= u'Z';
     if (separator[0] >= 0x80 || foldsSeparator) {

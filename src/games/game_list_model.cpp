@@ -47,34 +47,26 @@ char16_t* CopyFolded(char16_t* out, std::u16string_view text) {
     return out;
 }
 
-// Compares as the folded texts would, without making them.
-bool FoldedLess(std::u16string_view a, std::u16string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const char16_t x = Folded(a[i]), y = Folded(b[i]);
-        if (x != y) {
-            return x < y;
-        }
-    }
-    return a.size() < b.size();
-}
-
 bool Contains(std::u16string_view text, std::u16string_view part) {
     return FindUnits(text, part, 0) != std::u16string_view::npos;
 }
 
 // Orders as the folded texts do: a shorter text is padded with zero units,
-// and equal prefixes leave the decision to the whole texts.
-std::array<std::uint64_t, 2> SortPrefix(std::u16string_view text) {
-    std::array<std::uint64_t, 2> prefix{};
-    for (std::size_t i = 0; i < 8; ++i) {
-        prefix[i / 4] = (prefix[i / 4] << 16) | (i < text.size() ? Folded(text[i]) : 0u);
+// and equal prefixes leave the decision to the whole texts. Many descriptions
+// share their first words, so the prefix holds sixteen units.
+constexpr std::size_t kPrefixUnits = 16;
+using SortKey = std::array<std::uint64_t, kPrefixUnits / 4>;
+
+SortKey SortPrefix(std::u16string_view folded) {
+    SortKey prefix{};
+    for (std::size_t i = 0; i < kPrefixUnits; ++i) {
+        prefix[i / 4] = (prefix[i / 4] << 16) | (i < folded.size() ? folded[i] : 0u);
     }
     return prefix;
 }
 
 struct SortItem {
-    std::array<std::uint64_t, 2> prefix;
+    SortKey prefix;
     std::uint32_t index;
 };
 
@@ -86,13 +78,15 @@ void GameListModel::SortByDescription(CatalogueData& data) {
     std::vector<SortItem> items;
     items.reserve(data.entries.size());
     for (std::size_t i = 0; i < data.entries.size(); ++i) {
-        items.push_back({SortPrefix(data.entries[i].description), static_cast<std::uint32_t>(i)});
+        items.push_back({SortPrefix(data.FoldedDescription(i)), static_cast<std::uint32_t>(i)});
     }
     std::sort(items.begin(), items.end(), [&data](const SortItem& a, const SortItem& b) {
-        if (a.prefix != b.prefix) {
-            return a.prefix < b.prefix;
+        for (std::size_t k = 0; k < a.prefix.size(); ++k) {
+            if (a.prefix[k] != b.prefix[k]) {
+                return a.prefix[k] < b.prefix[k];
+            }
         }
-        return FoldedLess(data.entries[a.index].description, data.entries[b.index].description);
+        return data.FoldedDescription(a.index) < data.FoldedDescription(b.index);
     });
     data.descriptionOrder.reserve(items.size());
     for (const SortItem& item : items) {
@@ -103,8 +97,8 @@ void GameListModel::SortByDescription(CatalogueData& data) {
 GameListModel::GameListModel()
     : catalogue(std::make_shared<CatalogueData>()), shownSource(catalogue) {}
 
-// Folds every text, in description order.
-void GameListModel::FoldTexts(CatalogueData& data) {
+// Folds every text, in catalogue order or in the given order of the entries.
+void GameListModel::FoldTexts(CatalogueData& data, const std::vector<std::uint32_t>* order) {
     std::size_t units = 0;
     for (const auto& entry : data.entries) {
         units += entry.description.size() + entry.shortName.size();
@@ -114,8 +108,8 @@ void GameListModel::FoldTexts(CatalogueData& data) {
     data.offsets.reserve(2 * data.entries.size() + 1);
     char16_t* const start = data.folded.data();
     char16_t* next = start;
-    for (const std::uint32_t index : data.descriptionOrder) {
-        const GameEntry& entry = data.entries[index];
+    for (std::size_t p = 0; p < data.entries.size(); ++p) {
+        const GameEntry& entry = data.entries[order != nullptr ? (*order)[p] : p];
         next = CopyFolded(next, entry.description);
         data.offsets.push_back(static_cast<std::size_t>(next - start));
         next = CopyFolded(next, entry.shortName);
@@ -129,10 +123,11 @@ GameListModel::PreparedCatalogue GameListModel::Prepare(std::vector<GameEntry> e
     for (const auto& entry : data->entries) {
         data->unflaggedCount += entry.isSystemDriver ? 0 : 1;
     }
-    // Sorted once, then the folded texts are laid out in the sorted order, so
-    // that every rebuild, filtered or not, keeps it for free.
+    // Sorted once on the texts in catalogue order, then laid out again in the
+    // sorted order, so that every rebuild, filtered or not, keeps it for free.
+    FoldTexts(*data, nullptr);
     SortByDescription(*data);
-    FoldTexts(*data);
+    FoldTexts(*data, &data->descriptionOrder);
     PreparedCatalogue prepared;
     prepared.data = std::move(data);
     return prepared;

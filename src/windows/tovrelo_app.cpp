@@ -31,8 +31,8 @@ void CTovreloApp::Start(const std::u16string& dataDirectory) {
     }
 }
 
-void CTovreloApp::StartInBackground(const std::u16string& dataDirectory) {
-    palette = ThemePalette::FromApplication();
+void CTovreloApp::StartLoading(const std::u16string& dataDirectory) {
+    loadingStarted = true;
     if (dataDirectory.empty()) {
         state.LoadRegistry();
     } else {
@@ -51,7 +51,10 @@ void CTovreloApp::Finish() {
 }
 
 int CTovreloApp::InitInstance(const std::u16string& dataDirectory) {
-    StartInBackground(dataDirectory);
+    if (!loadingStarted) {
+        StartLoading(dataDirectory);
+    }
+    palette = ThemePalette::FromApplication();
     {
         FormTovrelo window(*this);
         ReportFirstPaintWhenAsked(window);

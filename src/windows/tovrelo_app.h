@@ -32,12 +32,13 @@ class CTovreloApp {
 
     // Loads the palette and the shared files without running a window.
     void Start(const std::u16string& dataDirectory = {});
-    // The same, but the list files are read, and the first catalogue scanned
-    // and sorted, on another thread meanwhile; the main window's first refresh
-    // takes that catalogue (TakeStartupCatalogue). Nothing may read the lists
-    // before that refresh or Finish.
-    void StartInBackground(const std::u16string& dataDirectory = {});
-    // Waits for the work StartInBackground began, then the catalogue it
+    // Loads the registry, then reads the list files, and scans and sorts the
+    // first catalogue, on another thread; needs no display, so main calls it
+    // before Qt starts. The main window's first refresh takes that catalogue
+    // (TakeStartupCatalogue). Nothing may read the lists before that refresh
+    // or Finish. InitInstance calls it when main has not.
+    void StartLoading(const std::u16string& dataDirectory = {});
+    // Waits for the work StartLoading began, then the catalogue it
     // scanned, once; nothing without it.
     std::optional<GameListModel::PreparedCatalogue> TakeStartupCatalogue();
     void Finish();
@@ -48,6 +49,7 @@ class CTovreloApp {
     static CTovreloApp* instance;
     // Declared after the state it loads, so that it ends first.
     StartupLoad startup;
+    bool loadingStarted = false;
 };
 
 }  // namespace tovrelo
