@@ -1,5 +1,7 @@
 #include "app/application_state.h"
 
+#include <future>
+#include <system_error>
 #include <tuple>
 
 #include "app/file_helpers.h"
@@ -41,16 +43,26 @@ std::u16string ApplicationState::ChooseDataDirectory(std::u16string_view program
 }
 
 void ApplicationState::Load() {
-    std::tie(modulePath, programDirectory) = GetModulePaths();
-    LoadFrom(ChooseDataDirectory(programDirectory));
+    LoadRegistry();
+    LoadLists();
 }
 
 void ApplicationState::Load(std::u16string_view directory) {
-    std::tie(modulePath, programDirectory) = GetModulePaths();
-    LoadFrom(WithSeparator(directory));
+    LoadRegistry(directory);
+    LoadLists();
 }
 
-void ApplicationState::LoadFrom(std::u16string_view directory) {
+void ApplicationState::LoadRegistry() {
+    std::tie(modulePath, programDirectory) = GetModulePaths();
+    LoadRegistryFrom(ChooseDataDirectory(programDirectory));
+}
+
+void ApplicationState::LoadRegistry(std::u16string_view directory) {
+    std::tie(modulePath, programDirectory) = GetModulePaths();
+    LoadRegistryFrom(WithSeparator(directory));
+}
+
+void ApplicationState::LoadRegistryFrom(std::u16string_view directory) {
     // Our executables carry no version resource on every system, so the build
     // says what the program is.
     programName = u"Tovrelo";
@@ -68,9 +80,24 @@ void ApplicationState::LoadFrom(std::u16string_view directory) {
     RemoveLeftoverSaves(dataDirectory);
     LoadApplicationPaths(applicationsFilePath, applications);
     versionReader_.Start(applications);
+}
+
+void ApplicationState::LoadLists() {
+    // The two driver lists are read side by side; each fills a map of its own.
+    std::future<void> clones;
+    try {
+        clones = std::async(std::launch::async,
+                            [this] { LoadDriverClones(clonesFilePath, driverClones); });
+    } catch (const std::system_error&) {
+        // No thread to be had: read it here after the descriptions.
+    }
     LoadDriverDescriptions(driversFilePath, driverDescriptions);
-    LoadDriverClones(clonesFilePath, driverClones);
     systemDrivers.Load(systemDriversFilePath);
+    if (clones.valid()) {
+        clones.get();
+    } else {
+        LoadDriverClones(clonesFilePath, driverClones);
+    }
 }
 
 void ApplicationState::Save() const {

@@ -44,6 +44,15 @@ class ApplicationState {
     // The same with the data directory given (ending in the separator or not).
     void Load(std::u16string_view dataDirectory);
 
+    // Load in two halves, so that the second may run on another thread: the
+    // paths, the settings' file name and the registry (whose versions start
+    // being read) first, then the three list files. Until the second half
+    // has ended, nothing but it touches driverDescriptions, driverClones or
+    // systemDrivers.
+    void LoadRegistry();
+    void LoadRegistry(std::u16string_view dataDirectory);
+    void LoadLists();
+
     // Writes Apps.xml and System.lst. Drivers.lst and Clones.lst are the
     // settings window's.
     void Save() const;
@@ -61,7 +70,7 @@ class ApplicationState {
     static std::u16string ChooseDataDirectory(std::u16string_view programDirectory);
 
   private:
-    void LoadFrom(std::u16string_view directory);
+    void LoadRegistryFrom(std::u16string_view directory);
 
     ApplicationVersionReader versionReader_;
 };

@@ -12,10 +12,15 @@ void LoadDriverClones(std::u16string_view path, DriverClones& clones) {
     DriverClones read;
     ReadKeyValues(path, read, u"=", false);
     // A line without a parent names no set to look in.
+    std::erase_if(read, [](const auto& item) {
+        return item.first.empty() || item.second.empty() || item.first == item.second;
+    });
+    if (clones.empty()) {
+        clones.swap(read);
+        return;
+    }
     for (auto& [clone, parent] : read) {
-        if (!clone.empty() && !parent.empty() && clone != parent) {
-            clones.insert_or_assign(clone, std::move(parent));
-        }
+        clones.insert_or_assign(clone, std::move(parent));
     }
 }
 

@@ -36,28 +36,37 @@ struct GameListModel::CatalogueData {
 
 namespace {
 
-void AppendFolded(std::u16string& out, std::u16string_view text) {
+char16_t Folded(char16_t unit) {
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+}
+
+char16_t* CopyFolded(char16_t* out, std::u16string_view text) {
     for (const char16_t unit : text) {
-        out.push_back(FoldAsciiCase(unit));
+        *out++ = Folded(unit);
     }
+    return out;
 }
 
 bool Contains(std::u16string_view text, std::u16string_view part) {
     return FindUnits(text, part, 0) != std::u16string_view::npos;
 }
 
-// Orders as the texts do: a shorter text is padded with zero units, and equal
-// prefixes leave the decision to the whole texts.
-std::array<std::uint64_t, 2> SortPrefix(std::u16string_view folded) {
-    std::array<std::uint64_t, 2> prefix{};
-    for (std::size_t i = 0; i < 8; ++i) {
+// Orders as the folded texts do: a shorter text is padded with zero units,
+// and equal prefixes leave the decision to the whole texts. Many descriptions
+// share their first words, so the prefix holds sixteen units.
+constexpr std::size_t kPrefixUnits = 16;
+using SortKey = std::array<std::uint64_t, kPrefixUnits / 4>;
+
+SortKey SortPrefix(std::u16string_view folded) {
+    SortKey prefix{};
+    for (std::size_t i = 0; i < kPrefixUnits; ++i) {
         prefix[i / 4] = (prefix[i / 4] << 16) | (i < folded.size() ? folded[i] : 0u);
     }
     return prefix;
 }
 
 struct SortItem {
-    std::array<std::uint64_t, 2> prefix;
+    SortKey prefix;
     std::uint32_t index;
 };
 
@@ -72,8 +81,10 @@ void GameListModel::SortByDescription(CatalogueData& data) {
         items.push_back({SortPrefix(data.FoldedDescription(i)), static_cast<std::uint32_t>(i)});
     }
     std::sort(items.begin(), items.end(), [&data](const SortItem& a, const SortItem& b) {
-        if (a.prefix != b.prefix) {
-            return a.prefix < b.prefix;
+        for (std::size_t k = 0; k < a.prefix.size(); ++k) {
+            if (a.prefix[k] != b.prefix[k]) {
+                return a.prefix[k] < b.prefix[k];
+            }
         }
         return data.FoldedDescription(a.index) < data.FoldedDescription(b.index);
     });
@@ -92,20 +103,25 @@ void GameListModel::FoldTexts(CatalogueData& data, const std::vector<std::uint32
     for (const auto& entry : data.entries) {
         units += entry.description.size() + entry.shortName.size();
     }
-    data.folded.clear();
-    data.folded.reserve(units);
+    data.folded.assign(units, u'\0');
     data.offsets.assign(1, 0);
     data.offsets.reserve(2 * data.entries.size() + 1);
+    char16_t* const start = data.folded.data();
+    char16_t* next = start;
     for (std::size_t p = 0; p < data.entries.size(); ++p) {
         const GameEntry& entry = data.entries[order != nullptr ? (*order)[p] : p];
-        AppendFolded(data.folded, entry.description);
-        data.offsets.push_back(data.folded.size());
-        AppendFolded(data.folded, entry.shortName);
-        data.offsets.push_back(data.folded.size());
+        next = CopyFolded(next, entry.description);
+        data.offsets.push_back(static_cast<std::size_t>(next - start));
+        next = CopyFolded(next, entry.shortName);
+        data.offsets.push_back(static_cast<std::size_t>(next - start));
     }
 }
 
-void GameListModel::SetCatalogue(std::vector<GameEntry> entries) {
+bool GameListModel::PreparedCatalogue::Empty() const {
+    return data == nullptr || data->entries.empty();
+}
+
+GameListModel::PreparedCatalogue GameListModel::Prepare(std::vector<GameEntry> entries) {
     auto data = std::make_shared<CatalogueData>();
     data->entries = std::move(entries);
     for (const auto& entry : data->entries) {
@@ -116,7 +132,17 @@ void GameListModel::SetCatalogue(std::vector<GameEntry> entries) {
     FoldTexts(*data, nullptr);
     SortByDescription(*data);
     FoldTexts(*data, &data->descriptionOrder);
-    catalogue = std::move(data);
+    PreparedCatalogue prepared;
+    prepared.data = std::move(data);
+    return prepared;
+}
+
+void GameListModel::SetCatalogue(std::vector<GameEntry> entries) {
+    SetCatalogue(Prepare(std::move(entries)));
+}
+
+void GameListModel::SetCatalogue(PreparedCatalogue prepared) {
+    catalogue = prepared.data ? std::move(prepared.data) : std::make_shared<CatalogueData>();
 }
 
 const std::vector<GameEntry>& GameListModel::Catalogue() const {

@@ -13,6 +13,8 @@
 namespace tovrelo {
 
 class GameListModel {
+    struct CatalogueData;
+
   public:
     // The text of the "Show:" box; folded to lower case by the rebuild when the
     // filter ignores case.
@@ -27,9 +29,24 @@ class GameListModel {
 
     GameListModel();
 
+    // A catalogue with its sort order and folded texts worked out, ready to be
+    // taken by SetCatalogue at no further cost.
+    class PreparedCatalogue {
+      public:
+        bool Empty() const;
+
+      private:
+        friend class GameListModel;
+        std::shared_ptr<const CatalogueData> data;
+    };
+
     // Takes the entries of a refresh, in the order it found them. The rows keep
     // showing the previous catalogue until the next rebuild.
     void SetCatalogue(std::vector<GameEntry> entries);
+    void SetCatalogue(PreparedCatalogue prepared);
+    // What SetCatalogue does with the entries before it takes them; touches no
+    // model, so it may run on any thread.
+    static PreparedCatalogue Prepare(std::vector<GameEntry> entries);
     const std::vector<GameEntry>& Catalogue() const;
 
     // Derives the shown rows from the catalogue in one pass, in description
@@ -48,8 +65,6 @@ class GameListModel {
     const GameEntry& ShownEntry(std::size_t row) const;
 
   private:
-    struct CatalogueData;
-
     // Case-sensitive filtering of the entry at a position of the description
     // order.
     bool Matches(const CatalogueData& data, std::size_t position) const;

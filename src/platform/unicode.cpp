@@ -7,16 +7,6 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendUtf16(std::u16string& out, char32_t c) {
-    if (c < 0x10000) {
-        out.push_back(static_cast<char16_t>(c));
-    } else {
-        c -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 | (c >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
-    }
-}
-
 bool IsContinuation(unsigned char b) {
     return (b & 0xC0) == 0x80;
 }
@@ -56,23 +46,36 @@ size_t DecodeOne(std::string_view bytes, size_t i, char32_t& c) {
 }
 
 // Decodes valid sequences and hands every byte that starts no valid sequence to
-// invalid, which appends what stands for it.
+// invalid, which gives the one unit that stands for it. No byte gives more
+// than one unit, so the text is written in place and cut to size after.
 template <typename Invalid>
 std::u16string Decode(std::string_view bytes, Invalid invalid) {
-    std::u16string out;
-    out.reserve(bytes.size());
+    std::u16string out(bytes.size(), u'\0');
+    char16_t* next = out.data();
     size_t i = 0;
     while (i < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            *next++ = byte;
+            ++i;
+            continue;
+        }
         char32_t c;
         const size_t length = DecodeOne(bytes, i, c);
         if (length == 0) {
-            invalid(out, static_cast<unsigned char>(bytes[i]));
+            *next++ = invalid(byte);
             ++i;
+        } else if (c < 0x10000) {
+            *next++ = static_cast<char16_t>(c);
+            i += length;
         } else {
-            AppendUtf16(out, c);
+            c -= 0x10000;
+            *next++ = static_cast<char16_t>(0xD800 | (c >> 10));
+            *next++ = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
             i += length;
         }
     }
+    out.resize(static_cast<size_t>(next - out.data()));
     return out;
 }
 
@@ -114,15 +117,12 @@ std::string ToUtf8(std::u16string_view text) {
 }
 
 std::u16string FromUtf8(std::string_view bytes) {
-    return Decode(bytes,
-                  [](std::u16string& out, unsigned char) { AppendUtf16(out, kReplacement); });
+    return Decode(bytes, [](unsigned char) { return static_cast<char16_t>(kReplacement); });
 }
 
 std::u16string FromNativeBytes(std::string_view bytes) {
     // Bytes below 0x80 are always valid, so every escape lands in U+DC80-U+DCFF.
-    return Decode(bytes, [](std::u16string& out, unsigned char byte) {
-        out.push_back(static_cast<char16_t>(0xDC00 + byte));
-    });
+    return Decode(bytes, [](unsigned char byte) { return static_cast<char16_t>(0xDC00 + byte); });
 }
 
 std::string ToNativeBytes(std::u16string_view text) {

@@ -168,11 +168,16 @@ void FormTovrelo::RunWith(int command) {
 
 void FormTovrelo::RefreshCatalogue() {
     auto& state = app.state;
-    std::vector<GameEntry> catalogue =
-        ScanCatalogue(state.applications, state.driverDescriptions, state.systemDrivers,
-                      state.iconFiles, DefaultMameIniFallbacks(), state.driverClones);
-    PrepareEmptyListHint(catalogue.empty());
-    model.SetCatalogue(std::move(catalogue));
+    if (auto prepared = app.TakeStartupCatalogue()) {
+        PrepareEmptyListHint(prepared->Empty());
+        model.SetCatalogue(std::move(*prepared));
+    } else {
+        std::vector<GameEntry> catalogue =
+            ScanCatalogue(state.applications, state.driverDescriptions, state.systemDrivers,
+                          state.iconFiles, DefaultMameIniFallbacks(), state.driverClones);
+        PrepareEmptyListHint(catalogue.empty());
+        model.SetCatalogue(std::move(catalogue));
+    }
     runWithMenusPending = true;
     CompleteRunWithMenusWhenReady();
     // The refresh reads the icon files afresh.

@@ -13,10 +13,13 @@ int main(int argc, char* argv[]) {
     if (commandLine.action != tovrelo::CommandLine::Action::kRun) {
         return tovrelo::FinishWithoutWindow(commandLine);
     }
+    // The list files and the first catalogue need no display: they are read
+    // while Qt connects to it and the main window is made.
+    tovrelo::CTovreloApp app;
+    app.StartLoading(commandLine.dataDirectory);
     QApplication application(argc, argv);
     tovrelo::InstallTranslations(application);
     QApplication::setDesktopFileName(QStringLiteral(TOVRELO_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/tovrelo-128.png")));
-    tovrelo::CTovreloApp app;
     return app.InitInstance(commandLine.dataDirectory);
 }

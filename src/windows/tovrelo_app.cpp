@@ -1,5 +1,6 @@
 #include "windows/tovrelo_app.h"
 
+#include "games/mame_ini.h"
 #include "windows/first_paint_report.h"
 #include "windows/form_tovrelo.h"
 
@@ -30,12 +31,30 @@ void CTovreloApp::Start(const std::u16string& dataDirectory) {
     }
 }
 
+void CTovreloApp::StartLoading(const std::u16string& dataDirectory) {
+    loadingStarted = true;
+    if (dataDirectory.empty()) {
+        state.LoadRegistry();
+    } else {
+        state.LoadRegistry(dataDirectory);
+    }
+    startup.Start(state, DefaultMameIniFallbacks());
+}
+
+std::optional<GameListModel::PreparedCatalogue> CTovreloApp::TakeStartupCatalogue() {
+    return startup.TakeCatalogue();
+}
+
 void CTovreloApp::Finish() {
+    startup.Finish();
     state.Save();
 }
 
 int CTovreloApp::InitInstance(const std::u16string& dataDirectory) {
-    Start(dataDirectory);
+    if (!loadingStarted) {
+        StartLoading(dataDirectory);
+    }
+    palette = ThemePalette::FromApplication();
     {
         FormTovrelo window(*this);
         ReportFirstPaintWhenAsked(window);

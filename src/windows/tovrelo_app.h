@@ -5,9 +5,11 @@
 #include <QMenu>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/application_state.h"
+#include "games/startup_load.h"
 #include "windows/theme_palette.h"
 
 namespace tovrelo {
@@ -30,12 +32,24 @@ class CTovreloApp {
 
     // Loads the palette and the shared files without running a window.
     void Start(const std::u16string& dataDirectory = {});
+    // Loads the registry, then reads the list files, and scans and sorts the
+    // first catalogue, on another thread; needs no display, so main calls it
+    // before Qt starts. The main window's first refresh takes that catalogue
+    // (TakeStartupCatalogue). Nothing may read the lists before that refresh
+    // or Finish. InitInstance calls it when main has not.
+    void StartLoading(const std::u16string& dataDirectory = {});
+    // Waits for the work StartLoading began, then the catalogue it
+    // scanned, once; nothing without it.
+    std::optional<GameListModel::PreparedCatalogue> TakeStartupCatalogue();
     void Finish();
 
     static CTovreloApp* Instance();
 
   private:
     static CTovreloApp* instance;
+    // Declared after the state it loads, so that it ends first.
+    StartupLoad startup;
+    bool loadingStarted = false;
 };
 
 }  // namespace tovrelo

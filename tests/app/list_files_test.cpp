@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/unicode.h"
+
 #include "support/failing_calls.h"
 #include "support/scoped_current_directory.h"
 #include "support/temporary_directory.h"
@@ -12,6 +19,7 @@ namespace {
 using test::ReadBytes;
 using test::TemporaryDirectory;
 using test::WriteBytes;
+using namespace std::string_literals;
 
 TEST(ReadLines, TrimsEndsSkipsEmptyLinesAndKeepsLeadingBlanks) {
     TemporaryDirectory dir;
@@ -125,6 +133,69 @@ TEST(ReadKeyValues, RefusesBadSeparatorsAndMissingFiles) {
     EXPECT_TRUE(map.empty());
     ReadKeyValues(dir.Text("d"), map, u"=", true);
     EXPECT_EQ(map, (TextMap{{u"a", u"b"}}));
+}
+
+// What the list files were made with: the C runtime's line reader with a
+// 1024-byte buffer, each line decoded, trimmed at its end and split.
+TextMap KeyValuesAsTheLineReaderGives(const std::filesystem::path& path, char16_t separator,
+                                      bool lowerCase) {
+    TextMap map;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    char buffer[1024];
+    while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
+        std::u16string line = platform::FromUtf8(std::string_view(buffer, std::strlen(buffer)));
+        while (!line.empty() &&
+               (line.back() == u' ' || (line.back() >= u'\t' && line.back() <= u'\r'))) {
+            line.pop_back();
+        }
+        if (line.empty()) {
+            continue;
+        }
+        if (lowerCase) {
+            line = LowerAsciiCase(line);
+        }
+        std::size_t split = line.find(u'\t');
+        if (split == std::u16string::npos) {
+            split = line.find(separator);
+        }
+        if (split != std::u16string::npos) {
+            map.insert_or_assign(line.substr(0, split), line.substr(split + 1));
+        }
+    }
+    std::fclose(file);
+    return map;
+}
+
+// Files that cut lines, characters and read blocks in awkward places: pieces
+// of 1023 bytes whose cut falls inside a UTF-8 sequence or before a tab, NUL
+// bytes that end a piece's text, bad bytes, no final line feed, and lines
+// across the reader's block boundaries.
+TEST(ReadKeyValues, GivesWhatTheLineReaderGives) {
+    std::string crossing;
+    for (int i = 0; crossing.size() < 200000; ++i) {
+        crossing += "name" + std::to_string(i) + "=Description \xC3\xA9 " +
+                    std::string(i % 97, 'x') + (i % 5 == 0 ? "\r\n" : "\n");
+    }
+    const std::vector<std::string> files = {
+        std::string(1022, 'k') + "\xC3\xA9=v\n" + std::string(1500, 'a') + "=b\r\n",
+        std::string(1023, 'k') + "\tv=w\n" + std::string(1021, 'k') + "=\xE2\x82\xAC\n",
+        "a=b\0c=d\nk\0=v\n\0\n=x\n \t\r\n\xFF\xFE=\x80\n"s + std::string(2047, '=') + "\n",
+        "Key=Value\nLAST=line without a line feed   ",
+        crossing,
+    };
+    TemporaryDirectory dir;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        WriteBytes(dir.Path() / "d", files[i]);
+        for (const bool lowerCase : {false, true}) {
+            for (const char16_t* separator : {u"=", u"K", u"\u00e9"}) {
+                TextMap map;
+                ReadKeyValues(dir.Text("d"), map, separator, lowerCase);
+                EXPECT_EQ(map,
+                          KeyValuesAsTheLineReaderGives(dir.Path() / "d", separator[0], lowerCase));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "games/startup_load.h"
+
+#include <system_error>
+#include <utility>
+
+#include "games/catalogue_refresh.h"
+
+namespace tovrelo {
+
+StartupLoad::~StartupLoad() {
+    if (running_.valid()) {
+        running_.wait();
+    }
+}
+
+StartupLoad::Result StartupLoad::Run(ApplicationState& state, const TextList& mameIniFallbacks) {
+    state.LoadLists();
+    Result result;
+    // The scan's icon files go to a map of its own: the state's belongs to the
+    // window thread, which takes them over in Finish.
+    std::vector<GameEntry> entries =
+        ScanCatalogue(state.applications, state.driverDescriptions, state.systemDrivers,
+                      result.iconFiles, mameIniFallbacks, state.driverClones);
+    result.catalogue = GameListModel::Prepare(std::move(entries));
+    return result;
+}
+
+void StartupLoad::Start(ApplicationState& state, TextList mameIniFallbacks) {
+    Finish();
+    state_ = &state;
+    auto work = [&state, fallbacks = std::move(mameIniFallbacks)] { return Run(state, fallbacks); };
+    try {
+        running_ = std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        std::promise<Result> done;
+        done.set_value(work());
+        running_ = done.get_future();
+    }
+}
+
+void StartupLoad::Finish() {
+    if (!running_.valid()) {
+        return;
+    }
+    Result result = running_.get();
+    for (auto& [title, path] : result.iconFiles) {
+        state_->iconFiles.insert_or_assign(title, std::move(path));
+    }
+    catalogue_ = std::move(result.catalogue);
+}
+
+std::optional<GameListModel::PreparedCatalogue> StartupLoad::TakeCatalogue() {
+    Finish();
+    return std::exchange(catalogue_, std::nullopt);
+}
+
+}  // namespace tovrelo
