@@ -58,6 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tovrelo::ReadMameDirectories(tovrelo::platform::FromUtf8(folderText), {});
     Check(directories.artworkDirectories);
     Check(directories.romDirectories);
-    Check({directories.stateDirectory, directories.snapshotDirectory});
+    Check({directories.stateDirectory});
+    Check(directories.snapshotDirectories);
+    if (directories.snapshotDirectories.empty()) {
+        __builtin_trap();  // MAME always has somewhere to put its snapshots
+    }
     return 0;
 }

@@ -4,16 +4,22 @@
 #   prepare_demo DEMO_FOLDER DATA_DIRECTORY REGISTER_TOOL
 #
 # DEMO_FOLDER gets "mame" (a link to Debian's MAME), "mame.ini" naming its
-# "roms" and "artwork" folders, an empty zip per demo game in "roms" and, in
-# "artwork", a picture of each machine that runs without ROMs, taken from the
-# running emulator, with an icon made from it. A data directory that already
-# has a registry (Apps.xml) is the user's and is left exactly as it is.
+# "roms", "artwork" and "snap" folders, an empty zip per demo game in "roms"
+# and, for each machine that runs without ROMs, a snapshot taken by the
+# running emulator into "snap/<game>/0000.png" as its snapshot key does, with
+# an icon made from it in "artwork". Some of them also get the snapshot as
+# their artwork picture; the others show MAME's snapshot. A data directory
+# that already has a registry (Apps.xml) is the user's and is left exactly as
+# it is.
 
 demo_mame=${DEMO_MAME:-/usr/games/mame}
 # These four are built from discrete logic: MAME runs them with no ROM file.
 demo_playable=(breakout pong pongd rebound)
 # Well-known drivers, listed as installed games (MAME would ask for their ROMs).
 demo_listed=(1942 defender dkong galaga mslug neogeo pacman sf2)
+# Those of the four whose snapshot is copied into the artwork folder too; the
+# information window of the others shows MAME's snapshot itself.
+demo_artwork=(breakout rebound)
 
 prepare_demo() {
     local folder="$1" data="$2" register="$3"
@@ -35,6 +41,8 @@ make_demo_folder() {
     ln -sfn "$demo_mame" "$folder/mame"
     printf 'rompath                   %s\nartpath                   %s\n' \
         "$folder/roms" "$folder/artwork" >"$folder/mame.ini"
+    # MAME's snapshot key writes into snap/<game>/ of the demo folder.
+    printf 'snapshot_directory        %s\n' "$folder/snap" >>"$folder/mame.ini"
     local name
     for name in "${demo_playable[@]}" "${demo_listed[@]}"; do
         write_empty_zip "$folder/roms/$name.zip"
@@ -49,12 +57,30 @@ write_empty_zip() {
     { printf 'PK\005\006' && head -c 18 /dev/zero; } >"$1"
 }
 
-# Runs the machine without video or sound for a few seconds of emulated time,
-# lets MAME save one frame, and keeps it as the game's artwork and icon.
+# Takes one snapshot of the machine into the demo's snapshot folder as MAME's
+# snapshot key does: snap/<game>/0000.png, or the first number not taken yet.
+# The game's icon is made from the first, and for the games of demo_artwork
+# its artwork picture too.
 take_demo_picture() {
-    local folder="$1" name="$2"
-    local work size=400x300
+    local folder="$1" name="$2" size=400x300
     [ "$name" = breakout ] && size=300x400 # a portrait screen
+    take_snapshot "$folder" "$name" "$size"
+    local picture="$folder/snap/$name/0000.png"
+    [ -f "$picture" ] || return 1
+    # 32 pixels for the list, 64 for a screen of twice the density.
+    convert "$picture" \( -clone 0 -resize '32x32!' \) \( -clone 0 -resize '64x64!' \) \
+        -delete 0 "$folder/artwork/$name.ico"
+    if [[ " ${demo_artwork[*]} " == *" $name "* ]]; then
+        cp "$picture" "$folder/artwork/$name.png"
+    fi
+}
+
+# Runs the machine without video or sound for a few seconds of emulated time
+# and lets MAME take a snapshot of SIZE pixels into FOLDER/snap.
+#
+#   take_snapshot FOLDER GAME SIZE
+take_snapshot() {
+    local folder="$1" name="$2" size="$3" work
     work="$(mktemp -d)"
     cat >"$work/snapshot.lua" <<'LUA'
 local frames = 0
@@ -68,17 +94,9 @@ LUA
     # the picture counts.
     (cd "$work" && HOME="$work" timeout 120 "$demo_mame" "$name" -noreadconfig \
         -rompath "$folder/roms" -video none -sound none -nothrottle -skip_gameinfo \
-        -snapsize "$size" -snapshot_directory "$work/snap" -homepath "$work" \
+        -snapsize "$size" -snapshot_directory "$folder/snap" -homepath "$work" \
         -cfg_directory "$work/cfg" -nvram_directory "$work/nvram" \
         -autoboot_script "$work/snapshot.lua"
         true) >/dev/null 2>&1
-    local picture="$work/snap/$name/0000.png"
-    if [ -f "$picture" ]; then
-        cp "$picture" "$folder/artwork/$name.png"
-        # 32 pixels for the list, 64 for a screen of twice the density.
-        convert "$picture" \( -clone 0 -resize '32x32!' \) \( -clone 0 -resize '64x64!' \) \
-            -delete 0 "$folder/artwork/$name.ico"
-    fi
     rm -rf "$work"
-    [ -f "$folder/artwork/$name.png" ]
 }

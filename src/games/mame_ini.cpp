@@ -80,7 +80,7 @@ MameDirectories ReadMameDirectories(std::u16string_view executableDirectory,
                                     const TextList& fallbacks) {
     const std::u16string iniPath = FindMameIni(executableDirectory, fallbacks);
     TextList lines;
-    TextList artwork, roms;
+    TextList artwork, roms, snapshots;
     if (iniPath.empty()) {
         artwork = {u"artwork"};
         roms = {u"roms"};
@@ -90,13 +90,16 @@ MameDirectories ReadMameDirectories(std::u16string_view executableDirectory,
         ReadLines(iniPath, lines, false, false, -1, LineText::kPaths);
         artwork = ReadSettingDirectories(lines, u"artpath");
         roms = ReadSettingDirectories(lines, u"rompath");
+        snapshots = ReadSettingDirectories(lines, u"snapshot_directory");
+    }
+    if (snapshots.empty()) {
+        snapshots = {u"snap"};
     }
     return {MakeAllAbsolute(artwork, executableDirectory),
             MakeAllAbsolute(roms, executableDirectory),
             MakeDirectoryAbsolute(ReadSettingDirectory(lines, u"state_directory", u"sta"),
                                   executableDirectory),
-            MakeDirectoryAbsolute(ReadSettingDirectory(lines, u"snapshot_directory", u"snap"),
-                                  executableDirectory)};
+            MakeAllAbsolute(snapshots, executableDirectory)};
 }
 
 }  // namespace tovrelo

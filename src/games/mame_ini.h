@@ -38,13 +38,15 @@ struct MameDirectories {
     TextList artworkDirectories;  // absolute, each ending in the separator
     TextList romDirectories;
     std::u16string stateDirectory;  // absolute, ending in the separator
-    std::u16string snapshotDirectory;
+    TextList snapshotDirectories;   // absolute, each ending in the separator
 };
 
 // The lists from the executable's mame.ini; when no mame.ini exists at all,
-// the directories "artwork" and "roms" beside the executable. The state and
-// snapshot directories are "sta" and "snap" beside it unless mame.ini names
-// others: MAME itself falls back to these when its line is missing.
+// the directories "artwork" and "roms" beside the executable. The state
+// directory is "sta" and the snapshot directories are "snap" beside it
+// unless mame.ini names others: MAME itself falls back to these when its line
+// is missing or empty. MAME searches snapshot_directory as a ";" list, as it
+// does rompath (it writes into the first one it can).
 MameDirectories ReadMameDirectories(std::u16string_view executableDirectory,
                                     const TextList& fallbacks = DefaultMameIniFallbacks());
 

@@ -10,6 +10,7 @@
 #include "app/file_helpers.h"
 #include "controls/drawing_helpers.h"
 #include "games/game_details.h"
+#include "games/snapshot_pictures.h"
 #include "platform/file_system.h"
 #include "windows/tovrelo_app.h"
 
@@ -94,8 +95,14 @@ void FormInfo::Initialize(QPoint proposed) {
     setGeometry(left, top, kWidth, kHeight);
 
     int pictureWidth = 0;
-    const std::u16string artwork = FindArtworkFile(entry);
-    const QImage image = artwork.empty() ? QImage() : ClampPicture(LoadImageFile(artwork));
+    // A picture that cannot be read is as good as none: the next one shows.
+    QImage image;
+    for (const auto& path : FindGamePictures(entry)) {
+        image = ClampPicture(LoadImageFile(path));
+        if (!image.isNull()) {
+            break;
+        }
+    }
     if (!image.isNull()) {
         pictureWidth = image.width();
         picture->setPixmap(QPixmap::fromImage(image));

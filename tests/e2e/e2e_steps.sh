@@ -169,3 +169,50 @@ expect_lines() {
         index=$((index + 1))
     done
 }
+
+# --- Pictures in the information window
+
+# How far the part of the window shot at GEOMETRY (WxH+X+Y) is from the
+# picture stretched to WxH as the window stretches it (nearest pixel): the
+# root mean square error of the colours, from 0 (the same) to 1. ImageMagick
+# reads no pipes under Debian's policy, so the parts go through files.
+picture_distance() {
+    local shot="$1" geometry="$2" picture="$3" report
+    convert "$shot" -crop "$geometry" +repage "png:$out/shown.png"
+    convert "$picture" -sample "${geometry%%+*}!" "png:$out/expected.png"
+    # compare exits 1 when the pictures differ at all; the figure tells how much.
+    report="$(compare -metric RMSE "$out/shown.png" "$out/expected.png" null: 2>&1 || true)"
+    rm -f "$out/shown.png" "$out/expected.png"
+    sed -E 's/.*\(([0-9.e+-]+)\).*/\1/' <<<"$report"
+}
+
+# The number of pixels of the part of the window shot at GEOMETRY that
+# differ from the colour.
+pixels_unlike() {
+    local shot="$1" geometry="$2" colour="$3" report
+    convert "$shot" -crop "$geometry" +repage "png:$out/shown.png"
+    convert -size "${geometry%%+*}" "xc:$colour" "png:$out/expected.png"
+    report="$(compare -metric AE -fuzz 5% "$out/shown.png" "$out/expected.png" null: 2>&1 || true)"
+    rm -f "$out/shown.png" "$out/expected.png"
+    echo "${report%% *}"
+}
+
+# The information window shot shows the picture, clamped to 256 pixels on
+# each side, at its bottom right corner, 6 pixels from the edges; above it is
+# the window's background, so that no larger picture is shown there.
+expect_picture_shown() {
+    local shot="$1" picture="$2" width height left top distance background differing
+    read -r width height <<<"$(identify -format '%w %h' "$picture")"
+    [ "$width" -gt 256 ] && width=256
+    [ "$height" -gt 256 ] && height=256
+    left=$((500 - 6 - width)) top=$((300 - 6 - height))
+    distance="$(picture_distance "$shot" "${width}x${height}+$left+$top" "$picture")"
+    echo "The shown picture is $distance from $(basename "$picture") (0: the same, 1: unlike)"
+    check "the information window shows $picture (distance $distance)" \
+        awk -v d="$distance" 'BEGIN { exit !(d != "" && d + 0 < 0.05) }'
+    # The top right corner, beside the centred title, is background.
+    background="$(convert "$shot" -format '%[pixel:p{490,12}]' info:)"
+    differing="$(pixels_unlike "$shot" "${width}x4+$left+$((top - 5))" "$background")"
+    check "only background above the picture ($differing pixels differ)" test "$differing" = 0
+}
+# --- end of pictures in the information window

@@ -97,6 +97,25 @@ xdotool key Escape
 wait_for_no_window '^Pong'
 check "closing the information window deletes Output.tmp" test ! -e "$data/Output.tmp"
 
+# --- MAME's snapshots as the information window's picture
+step "Without artwork, the information window shows MAME's newest snapshot"
+check "the demo gives $first no artwork picture" test ! -e "$demo/artwork/$first.png"
+check "MAME took its snapshot into snap/$first/" test -f "$demo/snap/$first/0000.png"
+expect_picture_shown "$out/screenshots/04-information-window.png" "$demo/snap/$first/0000.png"
+# MAME numbers a new snapshot on: a smaller one, so that the two differ.
+(unset DISPLAY && take_snapshot "$demo" "$first" 200x150) >>"$out/prepare.log" 2>&1
+check "MAME numbered its second snapshot 0001" test -f "$demo/snap/$first/0001.png"
+keys Home ctrl+i
+info="$(wait_for_window '^Pong')"
+sleep 1
+screenshot 04-information-newest-snapshot "$info"
+expect_picture_shown "$out/screenshots/04-information-newest-snapshot.png" \
+    "$demo/snap/$first/0001.png"
+xdotool windowfocus "$info"
+xdotool key Escape
+wait_for_no_window '^Pong'
+# --- end of MAME's snapshots
+
 step "Insert hides a game while system drivers are hidden"
 # View > Show System Drivers, checked on the first start, hides them.
 keys alt+v s

@@ -171,24 +171,31 @@ TEST(ReadMameDirectories, TheDebianMameReadsEtcMameIni) {
               (TextList{homeDirectory + u"/mame/artwork/", u"/usr/local/share/games/mame/artwork/",
                         u"/usr/share/games/mame/artwork/"}));
     EXPECT_EQ(found.stateDirectory, homeDirectory + u"/.mame/sta/");
-    EXPECT_EQ(found.snapshotDirectory, homeDirectory + u"/.mame/snap/");
+    EXPECT_EQ(found.snapshotDirectories, TextList{homeDirectory + u"/.mame/snap/"});
 }
 
-TEST(ReadMameDirectories, StateAndSnapshotFoldersAreSingleFoldersWithDefaults) {
+TEST(ReadMameDirectories, TheStateFolderIsOneFolderTheSnapshotFoldersAListBothWithDefaults) {
     struct Case {
         const char* ini;  // nullptr: no mame.ini
         const char16_t* state;
-        const char16_t* snapshot;
+        std::vector<std::u16string> snapshots;
     };
     const Case cases[] = {
-        {nullptr, u"E/sta/", u"E/snap/"},
-        {"rompath roms\r\n", u"E/sta/", u"E/snap/"},
-        {"state_directory   \r\nsnapshot_directory\r\n", u"E/sta/", u"E/snap/"},
-        {"state_directory states\r\nsnapshot_directory /pictures/snap\r\n", u"E/states/",
-         u"/pictures/snap/"},
-        {"STATE_DIRECTORY  a;b \r\nstate_directory second\r\n", u"E/a;b/", u"E/snap/"},
-        {"#state_directory x\r\nstate_directory $TOVRELO_TEST_STATES/s\r\n", u"/var/x/s/",
-         u"E/snap/"},
+        {nullptr, u"E/sta/", {u"E/snap/"}},
+        {"rompath roms\r\n", u"E/sta/", {u"E/snap/"}},
+        {"state_directory   \r\nsnapshot_directory\r\n", u"E/sta/", {u"E/snap/"}},
+        {"snapshot_directory ;;\r\n", u"E/sta/", {u"E/snap/"}},
+        {"state_directory states\r\nsnapshot_directory /pictures/snap\r\n",
+         u"E/states/",
+         {u"/pictures/snap/"}},
+        {"STATE_DIRECTORY  a;b \r\nstate_directory second\r\n", u"E/a;b/", {u"E/snap/"}},
+        {"#state_directory x\r\nstate_directory $TOVRELO_TEST_STATES/s\r\n",
+         u"/var/x/s/",
+         {u"E/snap/"}},
+        {"SNAPSHOT_DIRECTORY  mine;$TOVRELO_TEST_STATES/packs;;/abs ;x \r\n"
+         "snapshot_directory second\r\n",
+         u"E/sta/",
+         {u"E/mine/", u"/var/x/packs/", u"/abs /", u"E/x/"}},
     };
     ScopedVariable variable("TOVRELO_TEST_STATES", "/var/x");
     for (const auto& c : cases) {
@@ -201,9 +208,13 @@ TEST(ReadMameDirectories, StateAndSnapshotFoldersAreSingleFoldersWithDefaults) {
         const auto resolve = [&](std::u16string expected) {
             return expected[0] == u'E' ? exe + expected.substr(1) : expected;
         };
+        TextList snapshots;
+        for (const auto& snapshot : c.snapshots) {
+            snapshots.push_back(resolve(snapshot));
+        }
         const MameDirectories found = ReadMameDirectories(exe, {});
         EXPECT_EQ(found.stateDirectory, resolve(c.state)) << (c.ini ? c.ini : "no mame.ini");
-        EXPECT_EQ(found.snapshotDirectory, resolve(c.snapshot)) << (c.ini ? c.ini : "no mame.ini");
+        EXPECT_EQ(found.snapshotDirectories, snapshots) << (c.ini ? c.ini : "no mame.ini");
     }
 }
 

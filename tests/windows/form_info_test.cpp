@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 #include "platform/unicode.h"
 #include "windows/command_ids.h"
@@ -44,6 +46,19 @@ class InfoWindowTest : public ::testing::Test {
         const auto path = fixture.mame.Folder() / "artwork" / name;
         std::filesystem::create_directories(path.parent_path());
         ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
+    }
+
+    // Written where MAME's snapshot key puts them: snap/<name>/0000.png...
+    void AddSnapshot(const char* path, int width, int height, Qt::GlobalColor colour) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(colour);
+        const auto file = fixture.mame.Folder() / "snap" / path;
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "PNG"));
+    }
+
+    static QColor ShownColour(FormInfo* info) {
+        return info->Picture()->pixmap().toImage().pixelColor(0, 0);
     }
 
     MainWindowFixture fixture;
@@ -91,6 +106,55 @@ TEST_F(InfoWindowTest, PicturesAreClampedTo256OnEachSideAndSitAtTheBottomRight) 
     }
     EXPECT_EQ(FormInfo::ClampPicture(QImage(300, 100, QImage::Format_RGB32)).size(),
               QSize(256, 100));
+}
+
+TEST_F(InfoWindowTest, WithoutArtworkTheSnapshotsShowTheNewestFirst) {
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QSize shown;  // empty: no picture
+        QColor colour;
+    };
+    const Step steps[] = {
+        {"no picture anywhere", [] {}, {}, {}},
+        {"MAME's first snapshot",
+         [&] { AddSnapshot("pacman/0000.png", 320, 240, Qt::red); },
+         {256, 240},
+         Qt::red},
+        {"its newer one",
+         [&] { AddSnapshot("pacman/0001.png", 100, 50, Qt::green); },
+         {100, 50},
+         Qt::green},
+        {"a snapshot pack's picture comes first",
+         [&] { AddSnapshot("pacman.png", 60, 40, Qt::yellow); },
+         {60, 40},
+         Qt::yellow},
+        {"artwork comes before all",
+         [&] { AddPicture("pacman.png", 80, 40); },
+         {80, 40},
+         Qt::darkBlue},
+        {"artwork that is no picture passes the turn",
+         [&] { WriteBytes(fixture.mame.Folder() / "artwork" / "pacman.png", "not a picture"); },
+         {60, 40},
+         Qt::yellow},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        FormInfo* info = OpenInfo(u"pacman");
+        ASSERT_NE(info, nullptr) << step.what;
+        EXPECT_EQ(info->Picture()->isVisible(), step.shown.isValid()) << step.what;
+        if (step.shown.isValid()) {
+            EXPECT_EQ(info->Picture()->geometry(),
+                      QRect(QPoint(500 - 6 - step.shown.width(), 300 - 6 - step.shown.height()),
+                            step.shown))
+                << step.what;
+            EXPECT_EQ(ShownColour(info), step.colour) << step.what;
+        }
+        EXPECT_EQ(info->Text()->geometry().right() + 1, 500 - 6 - std::max(step.shown.width(), 0))
+            << step.what;
+        info->close();
+        MainWindowFixture::Settle();
+    }
 }
 
 TEST_F(InfoWindowTest, EscapeStoresTheDraggedPositionForTheNextWindow) {
