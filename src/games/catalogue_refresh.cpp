@@ -4,6 +4,7 @@
 #include <future>
 #include <iterator>
 #include <span>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include "app/file_helpers.h"
 #include "games/mame_ini.h"
 #include "platform/directory_files.h"
+#include "platform/file_system.h"
 
 namespace tovrelo {
 namespace {
@@ -43,18 +45,19 @@ class CatalogueScan {
         if (!scannedRoms_.insert(directory).second) {
             return;
         }
-        std::vector<platform::FileRecord> zips;
-        platform::ListFilesByExtension(directory, ".zip", zips);
-        const std::span<platform::FileRecord> all(zips);
-        const NameSet namesInFolder = clonesOf_.empty() ? NameSet{} : ShortNamesIn(zips);
+        std::vector<RomSet> sets;
+        platform::ListFilesAndFolders(directory, {kSetExtensions[0], kSetExtensions[1]}, sets);
+        KeepOneSetPerName(sets);
+        const std::span<RomSet> all(sets);
+        const NameSet namesInFolder = clonesOf_.empty() ? NameSet{} : ShortNamesIn(sets);
         const Folder folder{application, executableDirectory, namesInFolder};
-        if (zips.size() < kZipsWorthASecondThread) {
+        if (sets.size() < kSetsWorthASecondThread) {
             AddEntries(all, folder, catalogue);
             return;
         }
         // A folder of a whole MAME set: its second half is made into entries
         // on another core meanwhile, and follows the first in listing order.
-        const std::size_t half = zips.size() / 2;
+        const std::size_t half = sets.size() / 2;
         std::vector<GameEntry> secondHalf;
         std::future<void> second;
         try {
@@ -74,7 +77,13 @@ class CatalogueScan {
     }
 
   private:
-    static constexpr std::size_t kZipsWorthASecondThread = 4096;
+    static constexpr std::size_t kSetsWorthASecondThread = 4096;
+
+    // A set is a folder named after the machine, or an archive of one of
+    // these kinds.
+    static constexpr std::string_view kSetExtensions[] = {".zip", ".7z"};
+
+    using RomSet = platform::ListedEntry;
 
     using NameSet = std::unordered_set<std::u16string>;
 
@@ -106,27 +115,85 @@ class CatalogueScan {
         }
     }
 
-    static NameSet ShortNamesIn(std::span<const platform::FileRecord> zips) {
+    // The set's name: its folder's, or its file's without the extension.
+    static std::u16string_view ShortNameOf(const RomSet& set) {
+        std::u16string_view name(set.path);
+        name.remove_prefix(name.rfind(platform::kPathSeparator) + 1);
+        if (!set.isFolder) {
+            name.remove_suffix(kSetExtensions[set.extension].size());
+        }
+        return name;
+    }
+
+    // MAME looks for each file of a machine first in the folder named after
+    // it, then in the zip, then in the 7z of that name (so MAME 0.251, traced
+    // with a folder, a zip and a 7z of one name in one ROM folder). The set it
+    // opens first stands for the name; the others are no games of their own.
+    static int RankOf(const RomSet& set) { return set.isFolder ? 0 : 1 + set.extension; }
+
+    static void KeepOneSetPerName(std::vector<RomSet>& sets) {
+        if (std::all_of(sets.begin(), sets.end(), [](const RomSet& set) {
+                return !set.isFolder && set.path.ends_with(u".zip");
+            })) {
+            return;  // one kind, one spelling: every name is there once
+        }
+        std::unordered_map<std::u16string_view, std::size_t> chosen;
+        chosen.reserve(sets.size());
+        std::vector<bool> keep(sets.size(), true);
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            const auto [at, added] = chosen.try_emplace(ShortNameOf(sets[i]), i);
+            if (added) {
+                continue;
+            }
+            if (RankOf(sets[i]) < RankOf(sets[at->second])) {
+                keep[at->second] = false;
+                at->second = i;
+            } else {
+                keep[i] = false;
+            }
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            if (keep[i]) {
+                if (kept != i) {
+                    sets[kept] = std::move(sets[i]);
+                }
+                ++kept;
+            }
+        }
+        sets.resize(kept);
+    }
+
+    static std::vector<std::u16string> ShortNamesOf(std::span<const RomSet> sets) {
+        std::vector<std::u16string> shortNames;
+        shortNames.reserve(sets.size());
+        for (const auto& set : sets) {
+            shortNames.emplace_back(ShortNameOf(set));
+        }
+        return shortNames;
+    }
+
+    static NameSet ShortNamesIn(std::span<const RomSet> sets) {
         NameSet names;
-        names.reserve(zips.size());
-        for (const auto& zip : zips) {
-            names.insert(GetFileName(zip.path, false));
+        names.reserve(sets.size());
+        for (const auto& set : sets) {
+            names.emplace(ShortNameOf(set));
         }
         return names;
     }
 
     // Only reads the maps and sets, so two of these may run at once.
-    void AddEntries(std::span<platform::FileRecord> zips, const Folder& folder,
+    void AddEntries(std::span<RomSet> sets, const Folder& folder,
                     std::vector<GameEntry>& catalogue) const {
-        std::vector<std::u16string> shortNames = ShortNamesOf(zips);
+        std::vector<std::u16string> shortNames = ShortNamesOf(sets);
         const std::vector<const std::u16string*> descriptions = FindDescriptions(shortNames);
-        ReserveMore(catalogue, zips.size());
-        for (std::size_t i = 0; i < zips.size(); ++i) {
+        ReserveMore(catalogue, sets.size());
+        for (std::size_t i = 0; i < sets.size(); ++i) {
             if (descriptions[i] != nullptr) {
                 GameEntry& entry = catalogue.emplace_back();
                 entry.description = *descriptions[i];
                 entry.shortName = std::move(shortNames[i]);
-                FillEntry(entry, zips[i], folder.application, folder.executableDirectory);
+                FillEntry(entry, sets[i], folder.application, folder.executableDirectory);
                 AddClones(catalogue.size() - 1, folder.shortNames, catalogue);
             }
         }
@@ -166,15 +233,6 @@ class CatalogueScan {
         return icon != iconFiles_.end() ? icon->second : std::u16string();
     }
 
-    static std::vector<std::u16string> ShortNamesOf(std::span<const platform::FileRecord> zips) {
-        std::vector<std::u16string> shortNames;
-        shortNames.reserve(zips.size());
-        for (const auto& zip : zips) {
-            shortNames.push_back(GetFileName(zip.path, false));
-        }
-        return shortNames;
-    }
-
     // Driver names match exactly; a driver without a description is no game.
     // The lookups run in a loop of their own: one after the other they overlap
     // their waits for memory, which a whole folder's worth of them mostly is.
@@ -197,16 +255,19 @@ class CatalogueScan {
         }
     }
 
-    void FillEntry(GameEntry& entry, platform::FileRecord& zip, const MameApplication& application,
+    // A folder costs one more listing, made only for the folders that are
+    // games.
+    void FillEntry(GameEntry& entry, RomSet& set, const MameApplication& application,
                    const std::u16string& executableDirectory) const {
         entry.executablePath = application.fullPath;
         entry.workingDirectory = executableDirectory;
-        entry.sizeText = FormatSize(static_cast<double>(zip.size), false);
-        entry.isSystemDriver = systemDrivers_.Size() != 0 && systemDrivers_.Contains(zip.path);
+        const std::uint64_t size = set.isFolder ? platform::SizeOfFilesIn(set.path) : set.size;
+        entry.sizeText = FormatSize(static_cast<double>(size), false);
+        entry.isSystemDriver = systemDrivers_.Size() != 0 && systemDrivers_.Contains(set.path);
         if (!entry.isSystemDriver) {
             entry.iconPath = IconOf(entry.shortName);
         }
-        entry.romPath = std::move(zip.path);
+        entry.romPath = std::move(set.path);
     }
 
     const DriverDescriptions& driverDescriptions_;
