@@ -49,8 +49,8 @@ class CatalogueScan {
         platform::ListFilesAndFolders(directory, {kSetExtensions[0], kSetExtensions[1]}, sets);
         KeepOneSetPerName(sets);
         const std::span<RomSet> all(sets);
-        const NameSet namesInFolder = clonesOf_.empty() ? NameSet{} : ShortNamesIn(sets);
-        const Folder folder{application, executableDirectory, namesInFolder};
+        const std::vector<bool> clonesWithOwnSet = ClonesWithOwnSet(sets);
+        const Folder folder{application, executableDirectory, clonesWithOwnSet};
         if (sets.size() < kSetsWorthASecondThread) {
             AddEntries(all, folder, catalogue);
             return;
@@ -85,28 +85,31 @@ class CatalogueScan {
 
     using RomSet = platform::ListedEntry;
 
-    using NameSet = std::unordered_set<std::u16string>;
-
     struct Clone {
         const std::u16string* shortName;
         const std::u16string* description;
+        std::size_t number;  // its place in cloneNumbers_
     };
+    using Clones = std::vector<Clone>;
 
     // What the entries of one ROM folder share.
     struct Folder {
         const MameApplication& application;
         const std::u16string& executableDirectory;
-        const NameSet& shortNames;  // empty when no driver has clones
+        const std::vector<bool>& clonesWithOwnSet;  // by clone number
     };
 
     // Parent to the clones that can be games (those with a description), in
     // name order so that a refresh lists them the same way every time.
     void IndexClones(const DriverClones& driverClones) {
         clonesOf_.reserve(driverClones.size());
+        cloneNumbers_.reserve(driverClones.size());
         for (const auto& [clone, parent] : driverClones) {
             const auto found = driverDescriptions_.find(clone);
             if (found != driverDescriptions_.end() && !found->second.empty()) {
-                clonesOf_[parent].push_back({&clone, &found->second});
+                const std::size_t number = cloneNumbers_.size();
+                cloneNumbers_.emplace(clone, number);
+                clonesOf_[parent].push_back({&clone, &found->second, number});
             }
         }
         for (auto& [parent, clones] : clonesOf_) {
@@ -173,13 +176,19 @@ class CatalogueScan {
         return shortNames;
     }
 
-    static NameSet ShortNamesIn(std::span<const RomSet> sets) {
-        NameSet names;
-        names.reserve(sets.size());
-        for (const auto& set : sets) {
-            names.emplace(ShortNameOf(set));
+    // Which clones have a set of their own in the folder: looked up by the
+    // names as they stand in the paths, with no copy of any.
+    std::vector<bool> ClonesWithOwnSet(std::span<const RomSet> sets) const {
+        std::vector<bool> own(cloneNumbers_.size());
+        if (!cloneNumbers_.empty()) {
+            for (const auto& set : sets) {
+                const auto found = cloneNumbers_.find(ShortNameOf(set));
+                if (found != cloneNumbers_.end()) {
+                    own[found->second] = true;
+                }
+            }
         }
-        return names;
+        return own;
     }
 
     // Only reads the maps and sets, so two of these may run at once.
@@ -187,14 +196,17 @@ class CatalogueScan {
                     std::vector<GameEntry>& catalogue) const {
         std::vector<std::u16string> shortNames = ShortNamesOf(sets);
         const std::vector<const std::u16string*> descriptions = FindDescriptions(shortNames);
-        ReserveMore(catalogue, sets.size());
+        const std::vector<const Clones*> clones = FindClones(shortNames, descriptions);
+        ReserveMore(catalogue, CountEntries(descriptions, clones));
         for (std::size_t i = 0; i < sets.size(); ++i) {
             if (descriptions[i] != nullptr) {
                 GameEntry& entry = catalogue.emplace_back();
                 entry.description = *descriptions[i];
                 entry.shortName = std::move(shortNames[i]);
                 FillEntry(entry, sets[i], folder.application, folder.executableDirectory);
-                AddClones(catalogue.size() - 1, folder.shortNames, catalogue);
+                if (clones[i] != nullptr) {
+                    AddClones(catalogue.size() - 1, *clones[i], folder.clonesWithOwnSet, catalogue);
+                }
             }
         }
     }
@@ -202,18 +214,15 @@ class CatalogueScan {
     // A merged set holds its clones' files too, and MAME finds them there:
     // each clone without a set of its own in the folder is a game of the
     // parent's set.
-    void AddClones(std::size_t parentIndex, const NameSet& namesInFolder,
+    void AddClones(std::size_t parentIndex, const Clones& clones,
+                   const std::vector<bool>& clonesWithOwnSet,
                    std::vector<GameEntry>& catalogue) const {
-        const auto found = clonesOf_.find(catalogue[parentIndex].shortName);
-        if (found == clonesOf_.end()) {
-            return;
-        }
-        for (const Clone& clone : found->second) {
-            if (namesInFolder.count(*clone.shortName) != 0) {
+        for (const Clone& clone : clones) {
+            if (clonesWithOwnSet[clone.number]) {
                 continue;
             }
+            GameEntry& entry = catalogue.emplace_back();
             const GameEntry& parent = catalogue[parentIndex];
-            GameEntry entry;
             entry.description = *clone.description;
             entry.shortName = *clone.shortName;
             entry.executablePath = parent.executablePath;
@@ -224,11 +233,13 @@ class CatalogueScan {
             if (!entry.isSystemDriver) {
                 entry.iconPath = IconOf(entry.shortName);
             }
-            catalogue.push_back(std::move(entry));
         }
     }
 
     std::u16string IconOf(const std::u16string& shortName) const {
+        if (iconFiles_.empty()) {
+            return {};
+        }
         const auto icon = iconFiles_.find(shortName);
         return icon != iconFiles_.end() ? icon->second : std::u16string();
     }
@@ -246,6 +257,32 @@ class CatalogueScan {
             }
         }
         return descriptions;
+    }
+
+    // The clones of each set that is a game, for those that have any.
+    std::vector<const Clones*> FindClones(
+        const std::vector<std::u16string>& shortNames,
+        const std::vector<const std::u16string*>& descriptions) const {
+        std::vector<const Clones*> clones(shortNames.size());
+        if (!clonesOf_.empty()) {
+            for (std::size_t i = 0; i < shortNames.size(); ++i) {
+                if (descriptions[i] != nullptr) {
+                    const auto found = clonesOf_.find(shortNames[i]);
+                    clones[i] = found != clonesOf_.end() ? &found->second : nullptr;
+                }
+            }
+        }
+        return clones;
+    }
+
+    // At most: a parent's clones with a set of their own are counted too.
+    static std::size_t CountEntries(const std::vector<const std::u16string*>& descriptions,
+                                    const std::vector<const Clones*>& clones) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < descriptions.size(); ++i) {
+            count += (descriptions[i] != nullptr ? 1 : 0) + (clones[i] ? clones[i]->size() : 0);
+        }
+        return count;
     }
 
     static void ReserveMore(std::vector<GameEntry>& catalogue, std::size_t count) {
@@ -273,7 +310,8 @@ class CatalogueScan {
     const DriverDescriptions& driverDescriptions_;
     const SystemDriverSet& systemDrivers_;
     TextMap& iconFiles_;
-    std::unordered_map<std::u16string_view, std::vector<Clone>> clonesOf_;
+    std::unordered_map<std::u16string_view, Clones> clonesOf_;
+    std::unordered_map<std::u16string_view, std::size_t> cloneNumbers_;
     std::unordered_set<std::u16string> scannedArtwork_;
     std::unordered_set<std::u16string> scannedRoms_;
 };
