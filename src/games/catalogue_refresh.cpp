@@ -24,6 +24,7 @@ class CatalogueScan {
     CatalogueScan(const DriverDescriptions& driverDescriptions, const DriverClones& driverClones,
                   const SystemDriverSet& systemDrivers, TextMap& iconFiles)
         : driverDescriptions_(driverDescriptions),
+          driverClones_(driverClones),
           systemDrivers_(systemDrivers),
           iconFiles_(iconFiles) {
         IndexClones(driverClones);
@@ -48,11 +49,13 @@ class CatalogueScan {
         std::vector<RomSet> sets;
         platform::ListFilesAndFolders(directory, {kSetExtensions[0], kSetExtensions[1]}, sets);
         KeepOneSetPerName(sets);
+        std::vector<std::u16string> shortNames = ShortNamesOf(sets);
         const std::span<RomSet> all(sets);
-        const std::vector<bool> clonesWithOwnSet = ClonesWithOwnSet(sets);
+        const std::span<std::u16string> names(shortNames);
+        const CloneSet clonesWithOwnSet = ClonesWithOwnSet(shortNames);
         const Folder folder{application, executableDirectory, clonesWithOwnSet};
         if (sets.size() < kSetsWorthASecondThread) {
-            AddEntries(all, folder, catalogue);
+            AddEntries(all, names, folder, catalogue);
             return;
         }
         // A folder of a whole MAME set: its second half is made into entries
@@ -61,16 +64,17 @@ class CatalogueScan {
         std::vector<GameEntry> secondHalf;
         std::future<void> second;
         try {
-            second = std::async(std::launch::async,
-                                [&] { AddEntries(all.subspan(half), folder, secondHalf); });
+            second = std::async(std::launch::async, [&] {
+                AddEntries(all.subspan(half), names.subspan(half), folder, secondHalf);
+            });
         } catch (const std::system_error&) {
             // No thread to be had: this one makes both halves.
         }
-        AddEntries(all.first(half), folder, catalogue);
+        AddEntries(all.first(half), names.first(half), folder, catalogue);
         if (second.valid()) {
             second.get();
         } else {
-            AddEntries(all.subspan(half), folder, secondHalf);
+            AddEntries(all.subspan(half), names.subspan(half), folder, secondHalf);
         }
         ReserveMore(catalogue, secondHalf.size());
         std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(catalogue));
@@ -88,28 +92,26 @@ class CatalogueScan {
     struct Clone {
         const std::u16string* shortName;
         const std::u16string* description;
-        std::size_t number;  // its place in cloneNumbers_
     };
     using Clones = std::vector<Clone>;
+    // Clones, known by their name among the keys of driverClones_.
+    using CloneSet = std::unordered_set<const std::u16string*>;
 
     // What the entries of one ROM folder share.
     struct Folder {
         const MameApplication& application;
         const std::u16string& executableDirectory;
-        const std::vector<bool>& clonesWithOwnSet;  // by clone number
+        const CloneSet& clonesWithOwnSet;
     };
 
     // Parent to the clones that can be games (those with a description), in
     // name order so that a refresh lists them the same way every time.
     void IndexClones(const DriverClones& driverClones) {
         clonesOf_.reserve(driverClones.size());
-        cloneNumbers_.reserve(driverClones.size());
         for (const auto& [clone, parent] : driverClones) {
             const auto found = driverDescriptions_.find(clone);
             if (found != driverDescriptions_.end() && !found->second.empty()) {
-                const std::size_t number = cloneNumbers_.size();
-                cloneNumbers_.emplace(clone, number);
-                clonesOf_[parent].push_back({&clone, &found->second, number});
+                clonesOf_[parent].push_back({&clone, &found->second});
             }
         }
         for (auto& [parent, clones] : clonesOf_) {
@@ -176,15 +178,14 @@ class CatalogueScan {
         return shortNames;
     }
 
-    // Which clones have a set of their own in the folder: looked up by the
-    // names as they stand in the paths, with no copy of any.
-    std::vector<bool> ClonesWithOwnSet(std::span<const RomSet> sets) const {
-        std::vector<bool> own(cloneNumbers_.size());
-        if (!cloneNumbers_.empty()) {
-            for (const auto& set : sets) {
-                const auto found = cloneNumbers_.find(ShortNameOf(set));
-                if (found != cloneNumbers_.end()) {
-                    own[found->second] = true;
+    // Which clones have a set of their own in the folder.
+    CloneSet ClonesWithOwnSet(const std::vector<std::u16string>& shortNames) const {
+        CloneSet own;
+        if (!clonesOf_.empty()) {
+            for (const auto& name : shortNames) {
+                const auto found = driverClones_.find(name);
+                if (found != driverClones_.end()) {
+                    own.insert(&found->first);
                 }
             }
         }
@@ -192,9 +193,8 @@ class CatalogueScan {
     }
 
     // Only reads the maps and sets, so two of these may run at once.
-    void AddEntries(std::span<RomSet> sets, const Folder& folder,
-                    std::vector<GameEntry>& catalogue) const {
-        std::vector<std::u16string> shortNames = ShortNamesOf(sets);
+    void AddEntries(std::span<RomSet> sets, std::span<std::u16string> shortNames,
+                    const Folder& folder, std::vector<GameEntry>& catalogue) const {
         const std::vector<const std::u16string*> descriptions = FindDescriptions(shortNames);
         const std::vector<const Clones*> clones = FindClones(shortNames, descriptions);
         ReserveMore(catalogue, CountEntries(descriptions, clones));
@@ -214,11 +214,10 @@ class CatalogueScan {
     // A merged set holds its clones' files too, and MAME finds them there:
     // each clone without a set of its own in the folder is a game of the
     // parent's set.
-    void AddClones(std::size_t parentIndex, const Clones& clones,
-                   const std::vector<bool>& clonesWithOwnSet,
+    void AddClones(std::size_t parentIndex, const Clones& clones, const CloneSet& clonesWithOwnSet,
                    std::vector<GameEntry>& catalogue) const {
         for (const Clone& clone : clones) {
-            if (clonesWithOwnSet[clone.number]) {
+            if (!clonesWithOwnSet.empty() && clonesWithOwnSet.count(clone.shortName) != 0) {
                 continue;
             }
             GameEntry& entry = catalogue.emplace_back();
@@ -248,7 +247,7 @@ class CatalogueScan {
     // The lookups run in a loop of their own: one after the other they overlap
     // their waits for memory, which a whole folder's worth of them mostly is.
     std::vector<const std::u16string*> FindDescriptions(
-        const std::vector<std::u16string>& shortNames) const {
+        std::span<const std::u16string> shortNames) const {
         std::vector<const std::u16string*> descriptions(shortNames.size());
         for (std::size_t i = 0; i < shortNames.size(); ++i) {
             const auto found = driverDescriptions_.find(shortNames[i]);
@@ -261,7 +260,7 @@ class CatalogueScan {
 
     // The clones of each set that is a game, for those that have any.
     std::vector<const Clones*> FindClones(
-        const std::vector<std::u16string>& shortNames,
+        std::span<const std::u16string> shortNames,
         const std::vector<const std::u16string*>& descriptions) const {
         std::vector<const Clones*> clones(shortNames.size());
         if (!clonesOf_.empty()) {
@@ -308,10 +307,10 @@ class CatalogueScan {
     }
 
     const DriverDescriptions& driverDescriptions_;
+    const DriverClones& driverClones_;
     const SystemDriverSet& systemDrivers_;
     TextMap& iconFiles_;
     std::unordered_map<std::u16string_view, Clones> clonesOf_;
-    std::unordered_map<std::u16string_view, std::size_t> cloneNumbers_;
     std::unordered_set<std::u16string> scannedArtwork_;
     std::unordered_set<std::u16string> scannedRoms_;
 };
