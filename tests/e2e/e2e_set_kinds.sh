@@ -30,6 +30,22 @@ show_only() {
     sleep 1
 }
 
+# Enter on the row started MAME for the game alone, in the demo folder; the
+# test ends it. On an X server starved by a loaded machine a key press may
+# arrive repeated, so each process found is checked rather than their number.
+started_set_game() {
+    local game="$1" pid name rest
+    wait_until "MAME to start $game" game_started
+    sleep 0.5
+    while read -r pid name rest; do
+        check "MAME is given $game alone (was: $name $rest)" test "$name $rest" = "$game "
+        check "MAME for $game runs in the demo folder" test "$(readlink "/proc/$pid/cwd")" = "$demo"
+        echo "MAME started: $name (process $pid)" >&2
+    done < <(demo_games)
+    screenshot "mame-$game"
+    end_games
+}
+
 # Anti-Aircraft and Crash 'n Score are built from discrete logic, like Pong:
 # MAME runs them from a set holding nothing.
 set_kinds_steps() {
@@ -45,7 +61,7 @@ set_kinds_steps() {
     for game in antiairc crashnsc; do
         show_only "$game"
         keys Tab Home Return
-        check "Enter on the $game row starts MAME for $game" test "$(started_game)" = "$game"
+        started_set_game "$game"
     done
     show_only '[TTL]'
     screenshot 06-set-kinds
