@@ -2,8 +2,9 @@
 // plain listing of the same folder, and the rebuild of the shown rows.
 //
 // TOVRELO_CATALOGUE_FIXTURE names a folder holding "listfull.txt" (MAME's
-// driver list) and "mame/roms/" with one zip per driver; bench/run-catalogue
-// makes it.
+// driver list), "mame/roms/" with the sets (zips, 7z archives or folders) and,
+// for a merged collection, "clones.txt" (MAME's -listclones); bench/run-catalogue
+// makes them.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -14,11 +15,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "app/driver_clones.h"
 #include "app/list_files.h"
 #include "games/catalogue_refresh.h"
+#include "games/clone_list.h"
 #include "games/driver_list.h"
 #include "games/game_list_model.h"
 #include "platform/unicode.h"
@@ -35,6 +39,7 @@ struct Fixture {
     MameApplications applications;
     DriverDescriptions drivers;
     SystemDriverSet systemDrivers;
+    DriverClones clones;
     std::string romFolder;
 
     Fixture() {
@@ -52,6 +57,18 @@ struct Fixture {
                 drivers.insert_or_assign(std::move(pair->first), std::move(pair->second));
             }
         }
+        lines.clear();
+        ReadLines(platform::FromUtf8(folder + "/clones.txt"), lines, false, false, -1);
+        for (const auto& line : lines) {
+            if (auto pair = ParseCloneListLine(line)) {
+                clones.insert_or_assign(std::move(pair->first), std::move(pair->second));
+            }
+        }
+    }
+
+    CatalogueRefresh Refresh() const {
+        TextMap iconFiles;
+        return RefreshCatalogue(applications, drivers, systemDrivers, iconFiles, {}, clones);
     }
 };
 
@@ -68,7 +85,26 @@ bool Ready(benchmark::State& state) {
     return true;
 }
 
-// What any program listing the folder has to do: every name with its size.
+// The files directly in a folder, their sizes added up.
+std::uint64_t SizeOfFolder(int parent, const char* name) {
+    const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
+    if (dir == nullptr) {
+        return 0;
+    }
+    std::uint64_t size = 0;
+    while (const dirent* entry = readdir(dir)) {
+        struct stat info {};
+        if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
+            size += static_cast<std::uint64_t>(info.st_size);
+        }
+    }
+    closedir(dir);
+    return size;
+}
+
+// What any program listing the folder has to do: every name with its size,
+// a folder's being that of the files in it.
 void PlainListingWithSizes(benchmark::State& state) {
     if (!Ready(state)) {
         return;
@@ -78,9 +114,15 @@ void PlainListingWithSizes(benchmark::State& state) {
         std::vector<std::pair<std::string, std::uint64_t>> files;
         DIR* dir = opendir(folder.c_str());
         while (const dirent* entry = readdir(dir)) {
+            const std::string_view name = entry->d_name;
             struct stat info {};
-            if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
-                files.emplace_back(entry->d_name, static_cast<std::uint64_t>(info.st_size));
+            if (name == "." || name == ".." || fstatat(dirfd(dir), entry->d_name, &info, 0) != 0) {
+                continue;
+            }
+            if (S_ISREG(info.st_mode)) {
+                files.emplace_back(name, static_cast<std::uint64_t>(info.st_size));
+            } else if (S_ISDIR(info.st_mode)) {
+                files.emplace_back(name, SizeOfFolder(dirfd(dir), entry->d_name));
             }
         }
         closedir(dir);
@@ -96,9 +138,7 @@ void Refresh(benchmark::State& state) {
     }
     const Fixture& fixture = TheFixture();
     for (auto _ : state) {
-        TextMap iconFiles;
-        CatalogueRefresh refresh = RefreshCatalogue(fixture.applications, fixture.drivers,
-                                                    fixture.systemDrivers, iconFiles, {});
+        CatalogueRefresh refresh = fixture.Refresh();
         benchmark::DoNotOptimize(refresh.catalogue.data());
         state.counters["entries"] = static_cast<double>(refresh.catalogue.size());
     }
@@ -113,10 +153,7 @@ void RefreshIntoModel(benchmark::State& state) {
     const Fixture& fixture = TheFixture();
     GameListModel model;
     for (auto _ : state) {
-        TextMap iconFiles;
-        model.SetCatalogue(RefreshCatalogue(fixture.applications, fixture.drivers,
-                                            fixture.systemDrivers, iconFiles, {})
-                               .catalogue);
+        model.SetCatalogue(fixture.Refresh().catalogue);
     }
 }
 BENCHMARK(RefreshIntoModel)->Unit(benchmark::kMillisecond);
@@ -124,11 +161,7 @@ BENCHMARK(RefreshIntoModel)->Unit(benchmark::kMillisecond);
 GameListModel& LoadedModel() {
     static GameListModel model = [] {
         GameListModel loaded;
-        const Fixture& fixture = TheFixture();
-        TextMap iconFiles;
-        loaded.SetCatalogue(RefreshCatalogue(fixture.applications, fixture.drivers,
-                                             fixture.systemDrivers, iconFiles, {})
-                                .catalogue);
+        loaded.SetCatalogue(TheFixture().Refresh().catalogue);
         return loaded;
     }();
     return model;

@@ -39,3 +39,60 @@ catalogue_fixture() {
     fi
     echo "$fixture"
 }
+
+# The catalogue's collections, each in build_dir/bench-fixtures/catalogue-KIND
+# with the driver list of the zip collection above:
+#   zip      that collection itself, one empty zip per driver
+#   7z       one empty 7z per driver
+#   folders  one folder for each of the first 5,000 drivers, each holding
+#            eight empty files
+#   merged   one zip per parent machine, and clones.txt (MAME's -listclones),
+#            from which the clones of each parent are listed
+# Prints the fixture's path.
+catalogue_collection_fixture() {
+    local build_dir="$1" kind="$2" mame="${MAME:-/usr/games/mame}"
+    local zips fixture="$build_dir/bench-fixtures/catalogue-$kind"
+    zips=$(catalogue_fixture "$build_dir")
+    if [ "$kind" = zip ]; then
+        echo "$zips"
+        return
+    fi
+    if [ ! -f "$fixture/ready" ]; then
+        rm -rf "$fixture"
+        mkdir -p "$fixture/mame/roms"
+        cp "$zips/listfull.txt" "$fixture/listfull.txt"
+        if [ "$kind" = merged ]; then
+            "$mame" -listclones >"$fixture/clones.txt"
+        fi
+        python3 - "$fixture" "$kind" <<'MAKE'
+import os, sys
+
+fixture, kind = sys.argv[1:]
+roms = os.path.join(fixture, "mame", "roms")
+with open(os.path.join(fixture, "listfull.txt"), encoding="utf-8", errors="replace") as f:
+    names = [line.split()[0] for line in list(f)[1:] if len(line.split()) > 1]
+
+def touch(path):
+    open(path, "wb").close()
+
+if kind == "7z":
+    for name in names:
+        touch(os.path.join(roms, name + ".7z"))
+elif kind == "folders":
+    for name in names[:5000]:
+        os.mkdir(os.path.join(roms, name))
+        for n in range(8):
+            touch(os.path.join(roms, name, f"{name}.{n}"))
+elif kind == "merged":
+    with open(os.path.join(fixture, "clones.txt"), encoding="utf-8", errors="replace") as f:
+        clones = {line.split()[0] for line in list(f)[1:] if len(line.split()) == 2}
+    for name in names:
+        if name not in clones:
+            touch(os.path.join(roms, name + ".zip"))
+else:
+    sys.exit(f"no collection named {kind}")
+MAKE
+        touch "$fixture/ready"
+    fi
+    echo "$fixture"
+}

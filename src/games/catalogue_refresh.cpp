@@ -4,6 +4,7 @@
 #include <future>
 #include <iterator>
 #include <span>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include "app/file_helpers.h"
 #include "games/mame_ini.h"
 #include "platform/directory_files.h"
+#include "platform/file_system.h"
 
 namespace tovrelo {
 namespace {
@@ -22,6 +24,7 @@ class CatalogueScan {
     CatalogueScan(const DriverDescriptions& driverDescriptions, const DriverClones& driverClones,
                   const SystemDriverSet& systemDrivers, TextMap& iconFiles)
         : driverDescriptions_(driverDescriptions),
+          driverClones_(driverClones),
           systemDrivers_(systemDrivers),
           iconFiles_(iconFiles) {
         IndexClones(driverClones);
@@ -43,51 +46,62 @@ class CatalogueScan {
         if (!scannedRoms_.insert(directory).second) {
             return;
         }
-        std::vector<platform::FileRecord> zips;
-        platform::ListFilesByExtension(directory, ".zip", zips);
-        const std::span<platform::FileRecord> all(zips);
-        const NameSet namesInFolder = clonesOf_.empty() ? NameSet{} : ShortNamesIn(zips);
-        const Folder folder{application, executableDirectory, namesInFolder};
-        if (zips.size() < kZipsWorthASecondThread) {
-            AddEntries(all, folder, catalogue);
+        std::vector<RomSet> sets;
+        platform::ListFilesAndFolders(directory, {kSetExtensions[0], kSetExtensions[1]}, sets);
+        KeepOneSetPerName(sets);
+        std::vector<std::u16string> shortNames = ShortNamesOf(sets);
+        const std::span<RomSet> all(sets);
+        const std::span<std::u16string> names(shortNames);
+        const CloneSet clonesWithOwnSet = ClonesWithOwnSet(shortNames);
+        const Folder folder{application, executableDirectory, clonesWithOwnSet};
+        if (sets.size() < kSetsWorthASecondThread) {
+            AddEntries(all, names, folder, catalogue);
             return;
         }
         // A folder of a whole MAME set: its second half is made into entries
         // on another core meanwhile, and follows the first in listing order.
-        const std::size_t half = zips.size() / 2;
+        const std::size_t half = sets.size() / 2;
         std::vector<GameEntry> secondHalf;
         std::future<void> second;
         try {
-            second = std::async(std::launch::async,
-                                [&] { AddEntries(all.subspan(half), folder, secondHalf); });
+            second = std::async(std::launch::async, [&] {
+                AddEntries(all.subspan(half), names.subspan(half), folder, secondHalf);
+            });
         } catch (const std::system_error&) {
             // No thread to be had: this one makes both halves.
         }
-        AddEntries(all.first(half), folder, catalogue);
+        AddEntries(all.first(half), names.first(half), folder, catalogue);
         if (second.valid()) {
             second.get();
         } else {
-            AddEntries(all.subspan(half), folder, secondHalf);
+            AddEntries(all.subspan(half), names.subspan(half), folder, secondHalf);
         }
         ReserveMore(catalogue, secondHalf.size());
         std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(catalogue));
     }
 
   private:
-    static constexpr std::size_t kZipsWorthASecondThread = 4096;
+    static constexpr std::size_t kSetsWorthASecondThread = 4096;
 
-    using NameSet = std::unordered_set<std::u16string>;
+    // A set is a folder named after the machine, or an archive of one of
+    // these kinds.
+    static constexpr std::string_view kSetExtensions[] = {".zip", ".7z"};
+
+    using RomSet = platform::ListedEntry;
 
     struct Clone {
         const std::u16string* shortName;
         const std::u16string* description;
     };
+    using Clones = std::vector<Clone>;
+    // Clones, known by their name among the keys of driverClones_.
+    using CloneSet = std::unordered_set<const std::u16string*>;
 
     // What the entries of one ROM folder share.
     struct Folder {
         const MameApplication& application;
         const std::u16string& executableDirectory;
-        const NameSet& shortNames;  // empty when no driver has clones
+        const CloneSet& clonesWithOwnSet;
     };
 
     // Parent to the clones that can be games (those with a description), in
@@ -106,28 +120,93 @@ class CatalogueScan {
         }
     }
 
-    static NameSet ShortNamesIn(std::span<const platform::FileRecord> zips) {
-        NameSet names;
-        names.reserve(zips.size());
-        for (const auto& zip : zips) {
-            names.insert(GetFileName(zip.path, false));
+    // The set's name: its folder's, or its file's without the extension.
+    static std::u16string_view ShortNameOf(const RomSet& set) {
+        std::u16string_view name(set.path);
+        name.remove_prefix(name.rfind(platform::kPathSeparator) + 1);
+        if (!set.isFolder) {
+            name.remove_suffix(kSetExtensions[set.extension].size());
         }
-        return names;
+        return name;
+    }
+
+    // MAME looks for each file of a machine first in the folder named after
+    // it, then in the zip, then in the 7z of that name (so MAME 0.251, traced
+    // with a folder, a zip and a 7z of one name in one ROM folder). The set it
+    // opens first stands for the name; the others are no games of their own.
+    static int RankOf(const RomSet& set) { return set.isFolder ? 0 : 1 + set.extension; }
+
+    static void KeepOneSetPerName(std::vector<RomSet>& sets) {
+        if (std::all_of(sets.begin(), sets.end(), [](const RomSet& set) {
+                return !set.isFolder && set.path.ends_with(u".zip");
+            })) {
+            return;  // one kind, one spelling: every name is there once
+        }
+        std::unordered_map<std::u16string_view, std::size_t> chosen;
+        chosen.reserve(sets.size());
+        std::vector<bool> keep(sets.size(), true);
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            const auto [at, added] = chosen.try_emplace(ShortNameOf(sets[i]), i);
+            if (added) {
+                continue;
+            }
+            if (RankOf(sets[i]) < RankOf(sets[at->second])) {
+                keep[at->second] = false;
+                at->second = i;
+            } else {
+                keep[i] = false;
+            }
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            if (keep[i]) {
+                if (kept != i) {
+                    sets[kept] = std::move(sets[i]);
+                }
+                ++kept;
+            }
+        }
+        sets.resize(kept);
+    }
+
+    static std::vector<std::u16string> ShortNamesOf(std::span<const RomSet> sets) {
+        std::vector<std::u16string> shortNames;
+        shortNames.reserve(sets.size());
+        for (const auto& set : sets) {
+            shortNames.emplace_back(ShortNameOf(set));
+        }
+        return shortNames;
+    }
+
+    // Which clones have a set of their own in the folder.
+    CloneSet ClonesWithOwnSet(const std::vector<std::u16string>& shortNames) const {
+        CloneSet own;
+        if (!clonesOf_.empty()) {
+            for (const auto& name : shortNames) {
+                const auto found = driverClones_.find(name);
+                if (found != driverClones_.end()) {
+                    own.insert(&found->first);
+                }
+            }
+        }
+        return own;
     }
 
     // Only reads the maps and sets, so two of these may run at once.
-    void AddEntries(std::span<platform::FileRecord> zips, const Folder& folder,
-                    std::vector<GameEntry>& catalogue) const {
-        std::vector<std::u16string> shortNames = ShortNamesOf(zips);
+    void AddEntries(std::span<RomSet> sets, std::span<std::u16string> shortNames,
+                    const Folder& folder, std::vector<GameEntry>& catalogue) const {
         const std::vector<const std::u16string*> descriptions = FindDescriptions(shortNames);
-        ReserveMore(catalogue, zips.size());
-        for (std::size_t i = 0; i < zips.size(); ++i) {
+        const std::vector<const Clones*> clones = FindClones(shortNames, descriptions);
+        ReserveMore(catalogue, CountEntries(descriptions, clones));
+        for (std::size_t i = 0; i < sets.size(); ++i) {
             if (descriptions[i] != nullptr) {
                 GameEntry& entry = catalogue.emplace_back();
                 entry.description = *descriptions[i];
                 entry.shortName = std::move(shortNames[i]);
-                FillEntry(entry, zips[i], folder.application, folder.executableDirectory);
-                AddClones(catalogue.size() - 1, folder.shortNames, catalogue);
+                FillEntry(entry, sets[i], folder.application, folder.executableDirectory);
+                if (clones[i] != nullptr) {
+                    AddClones(catalogue.size() - 1, *clones[i], folder.clonesWithOwnSet, catalogue);
+                }
             }
         }
     }
@@ -135,18 +214,14 @@ class CatalogueScan {
     // A merged set holds its clones' files too, and MAME finds them there:
     // each clone without a set of its own in the folder is a game of the
     // parent's set.
-    void AddClones(std::size_t parentIndex, const NameSet& namesInFolder,
+    void AddClones(std::size_t parentIndex, const Clones& clones, const CloneSet& clonesWithOwnSet,
                    std::vector<GameEntry>& catalogue) const {
-        const auto found = clonesOf_.find(catalogue[parentIndex].shortName);
-        if (found == clonesOf_.end()) {
-            return;
-        }
-        for (const Clone& clone : found->second) {
-            if (namesInFolder.count(*clone.shortName) != 0) {
+        for (const Clone& clone : clones) {
+            if (!clonesWithOwnSet.empty() && clonesWithOwnSet.count(clone.shortName) != 0) {
                 continue;
             }
+            GameEntry& entry = catalogue.emplace_back();
             const GameEntry& parent = catalogue[parentIndex];
-            GameEntry entry;
             entry.description = *clone.description;
             entry.shortName = *clone.shortName;
             entry.executablePath = parent.executablePath;
@@ -157,29 +232,22 @@ class CatalogueScan {
             if (!entry.isSystemDriver) {
                 entry.iconPath = IconOf(entry.shortName);
             }
-            catalogue.push_back(std::move(entry));
         }
     }
 
     std::u16string IconOf(const std::u16string& shortName) const {
+        if (iconFiles_.empty()) {
+            return {};
+        }
         const auto icon = iconFiles_.find(shortName);
         return icon != iconFiles_.end() ? icon->second : std::u16string();
-    }
-
-    static std::vector<std::u16string> ShortNamesOf(std::span<const platform::FileRecord> zips) {
-        std::vector<std::u16string> shortNames;
-        shortNames.reserve(zips.size());
-        for (const auto& zip : zips) {
-            shortNames.push_back(GetFileName(zip.path, false));
-        }
-        return shortNames;
     }
 
     // Driver names match exactly; a driver without a description is no game.
     // The lookups run in a loop of their own: one after the other they overlap
     // their waits for memory, which a whole folder's worth of them mostly is.
     std::vector<const std::u16string*> FindDescriptions(
-        const std::vector<std::u16string>& shortNames) const {
+        std::span<const std::u16string> shortNames) const {
         std::vector<const std::u16string*> descriptions(shortNames.size());
         for (std::size_t i = 0; i < shortNames.size(); ++i) {
             const auto found = driverDescriptions_.find(shortNames[i]);
@@ -190,6 +258,32 @@ class CatalogueScan {
         return descriptions;
     }
 
+    // The clones of each set that is a game, for those that have any.
+    std::vector<const Clones*> FindClones(
+        std::span<const std::u16string> shortNames,
+        const std::vector<const std::u16string*>& descriptions) const {
+        std::vector<const Clones*> clones(shortNames.size());
+        if (!clonesOf_.empty()) {
+            for (std::size_t i = 0; i < shortNames.size(); ++i) {
+                if (descriptions[i] != nullptr) {
+                    const auto found = clonesOf_.find(shortNames[i]);
+                    clones[i] = found != clonesOf_.end() ? &found->second : nullptr;
+                }
+            }
+        }
+        return clones;
+    }
+
+    // At most: a parent's clones with a set of their own are counted too.
+    static std::size_t CountEntries(const std::vector<const std::u16string*>& descriptions,
+                                    const std::vector<const Clones*>& clones) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < descriptions.size(); ++i) {
+            count += (descriptions[i] != nullptr ? 1 : 0) + (clones[i] ? clones[i]->size() : 0);
+        }
+        return count;
+    }
+
     static void ReserveMore(std::vector<GameEntry>& catalogue, std::size_t count) {
         const std::size_t needed = catalogue.size() + count;
         if (catalogue.capacity() < needed) {
@@ -197,22 +291,26 @@ class CatalogueScan {
         }
     }
 
-    void FillEntry(GameEntry& entry, platform::FileRecord& zip, const MameApplication& application,
+    // A folder costs one more listing, made only for the folders that are
+    // games.
+    void FillEntry(GameEntry& entry, RomSet& set, const MameApplication& application,
                    const std::u16string& executableDirectory) const {
         entry.executablePath = application.fullPath;
         entry.workingDirectory = executableDirectory;
-        entry.sizeText = FormatSize(static_cast<double>(zip.size), false);
-        entry.isSystemDriver = systemDrivers_.Size() != 0 && systemDrivers_.Contains(zip.path);
+        const std::uint64_t size = set.isFolder ? platform::SizeOfFilesIn(set.path) : set.size;
+        entry.sizeText = FormatSize(static_cast<double>(size), false);
+        entry.isSystemDriver = systemDrivers_.Size() != 0 && systemDrivers_.Contains(set.path);
         if (!entry.isSystemDriver) {
             entry.iconPath = IconOf(entry.shortName);
         }
-        entry.romPath = std::move(zip.path);
+        entry.romPath = std::move(set.path);
     }
 
     const DriverDescriptions& driverDescriptions_;
+    const DriverClones& driverClones_;
     const SystemDriverSet& systemDrivers_;
     TextMap& iconFiles_;
-    std::unordered_map<std::u16string_view, std::vector<Clone>> clonesOf_;
+    std::unordered_map<std::u16string_view, Clones> clonesOf_;
     std::unordered_set<std::u16string> scannedArtwork_;
     std::unordered_set<std::u16string> scannedRoms_;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // Rebuilding the game catalogue from disk: for every registered MAME
-// executable, the icons of its artwork directories and the ROM zips of its ROM
-// directories (with the clones a merged set holds), plus the two "Run with"
-// menus.
+// executable, the icons of its artwork directories and the ROM sets of its ROM
+// directories (zips, 7z archives and folders, with the clones a merged set
+// holds), plus the two "Run with" menus.
 
 #include <cstdint>
 #include <string>
@@ -33,7 +33,7 @@ struct RunWithMenus {
 };
 
 struct CatalogueRefresh {
-    std::vector<GameEntry> catalogue;       // in the order the zips were found
+    std::vector<GameEntry> catalogue;       // in the order the sets were found
     std::vector<RunWithItem> runWithMenu;   // commands 50001, 50003, ...
     std::vector<RunWithItem> runWithPopup;  // commands 50002, 50004, ...
     std::int32_t lastRunWithCommandId = kRunWithCommandBase;
@@ -42,8 +42,8 @@ struct CatalogueRefresh {
 // iconFiles maps an icon's title to its ".ico" path; titles found now are added
 // or replaced, nothing is removed, so icons of earlier refreshes stay known.
 // mameIniFallbacks: where mame.ini is looked for when there is none beside an
-// executable. driverClones: a zip of a parent also gives a game for each of
-// its clones that has no zip of its own in the same folder (none without).
+// executable. driverClones: a set of a parent also gives a game for each of
+// its clones that has no set of its own in the same folder (none without).
 CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
                                   const DriverDescriptions& driverDescriptions,
                                   const SystemDriverSet& systemDrivers, TextMap& iconFiles,

@@ -1,6 +1,7 @@
 #pragma once
-// One ROM set of the game list: a zip found in a ROM directory of a registered
-// MAME executable whose name is a known driver.
+// One game of the list: a ROM set (a zip, a 7z or a folder) found in a ROM
+// directory of a registered MAME executable whose name is a known driver, or
+// a clone of that driver which the set holds.
 
 #include <string>
 

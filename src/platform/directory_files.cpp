@@ -28,6 +28,43 @@ bool EndsWithIgnoringAsciiCase(std::string_view name, std::string_view extension
     return true;
 }
 
+std::u16string WithSeparator(std::u16string_view directory) {
+    std::u16string prefix(directory);
+    if (prefix.empty() || prefix.back() != kPathSeparator) {
+        prefix.push_back(kPathSeparator);
+    }
+    return prefix;
+}
+
+// The index of the first extension the name ends in, or -1.
+int MatchingExtension(std::string_view name, std::initializer_list<std::string_view> extensions) {
+    int index = 0;
+    for (const std::string_view extension : extensions) {
+        if (EndsWithIgnoringAsciiCase(name, extension)) {
+            return index;
+        }
+        ++index;
+    }
+    return -1;
+}
+
+// The prefix and the name in one string: a whole ROM folder's names are
+// nearly all ASCII, which needs no conversion of its own.
+std::u16string PathOf(const std::u16string& prefix, std::string_view name) {
+    std::u16string path;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return prefix + FromNativePath(name);
+        }
+    }
+    path.reserve(prefix.size() + name.size());
+    path.append(prefix);
+    for (const char c : name) {
+        path.push_back(static_cast<char16_t>(c));
+    }
+    return path;
+}
+
 }  // namespace
 
 bool ListFilesByExtension(std::u16string_view directory, std::string_view extension,
@@ -36,10 +73,7 @@ bool ListFilesByExtension(std::u16string_view directory, std::string_view extens
     if (dir == nullptr) {
         return false;
     }
-    std::u16string prefix(directory);
-    if (prefix.empty() || prefix.back() != kPathSeparator) {
-        prefix.push_back(kPathSeparator);
-    }
+    const std::u16string prefix = WithSeparator(directory);
     // Names are looked up relative to the open directory: one path step each
     // instead of the whole path again.
     const int fd = dirfd(dir);
@@ -58,10 +92,73 @@ bool ListFilesByExtension(std::u16string_view directory, std::string_view extens
         } else if (entry->d_type == DT_DIR) {
             continue;
         }
-        files.push_back({prefix + FromNativePath(name), size});
+        files.push_back({PathOf(prefix, name), size});
     }
     Calls().closedir(dir);
     return true;
+}
+
+bool ListFilesAndFolders(std::u16string_view directory,
+                         std::initializer_list<std::string_view> extensions,
+                         std::vector<ListedEntry>& entries) {
+    DIR* dir = Calls().opendir(NativePath(directory).c_str());
+    if (dir == nullptr) {
+        return false;
+    }
+    const std::u16string prefix = WithSeparator(directory);
+    const int fd = dirfd(dir);
+    while (const dirent* entry = Calls().readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        const int extension = MatchingExtension(name, extensions);
+        bool isFolder = entry->d_type == DT_DIR;
+        std::uint64_t size = 0;
+        if (!isFolder) {
+            const bool mayBeFolder = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+            if (extension < 0 && !mayBeFolder) {
+                continue;
+            }
+            struct stat info {};
+            if (fstatat(fd, entry->d_name, &info, 0) == 0) {
+                isFolder = S_ISDIR(info.st_mode);
+                size = isFolder ? 0 : static_cast<std::uint64_t>(info.st_size);
+            }
+            if (!isFolder && extension < 0) {
+                continue;
+            }
+        }
+        ListedEntry& listed = entries.emplace_back();
+        listed.path = PathOf(prefix, name);
+        listed.size = size;
+        listed.isFolder = isFolder;
+        listed.extension = isFolder ? 0 : static_cast<std::uint8_t>(extension);
+    }
+    Calls().closedir(dir);
+    return true;
+}
+
+std::uint64_t SizeOfFilesIn(std::u16string_view folder) {
+    DIR* dir = Calls().opendir(NativePath(folder).c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    const int fd = dirfd(dir);
+    std::uint64_t total = 0;
+    while (const dirent* entry = Calls().readdir(dir)) {
+        if (entry->d_type == DT_DIR) {
+            continue;  // "." and ".." among them
+        }
+        // A look at what stands there, never an open: a pipe cannot keep the
+        // refresh waiting.
+        struct stat info {};
+        if (fstatat(fd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
+            total += static_cast<std::uint64_t>(info.st_size);
+        }
+    }
+    Calls().closedir(dir);
+    return total;
 }
 
 }  // namespace tovrelo::platform

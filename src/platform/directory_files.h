@@ -3,6 +3,7 @@
 // folders as large as a whole ROM set.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,5 +21,26 @@ struct FileRecord {
 // the directory cannot be read.
 bool ListFilesByExtension(std::u16string_view directory, std::string_view extension,
                           std::vector<FileRecord>& files);
+
+struct ListedEntry {
+    std::u16string path;         // the directory, a separator and the name
+    std::uint64_t size = 0;      // a file's size; 0 for a folder
+    std::uint8_t extension = 0;  // a file's: the index of the extension its name ends in
+    bool isFolder = false;
+};
+
+// In one pass: the files of ListFilesByExtension for any of the extensions
+// (the first that matches counts), and every folder directly inside (links
+// to folders followed, "." and ".." left out). Names without one of the
+// extensions cost no call beyond the listing where the system tells their
+// type. Appended in listing order; false when the directory cannot be read.
+bool ListFilesAndFolders(std::u16string_view directory,
+                         std::initializer_list<std::string_view> extensions,
+                         std::vector<ListedEntry>& entries);
+
+// The sum of the sizes of the regular files directly inside the folder
+// (links to files followed); subfolders, devices, pipes and sockets add
+// nothing and are never opened. 0 when it cannot be read.
+std::uint64_t SizeOfFilesIn(std::u16string_view folder);
 
 }  // namespace tovrelo::platform

@@ -36,6 +36,8 @@ tovrelo="$1" register="$2" out="$3"
 source "$here/../../scripts/lib/demo.sh"
 # shellcheck source=e2e_steps.sh
 source "$here/e2e_steps.sh"
+# shellcheck source=e2e_set_kinds.sh
+source "$here/e2e_set_kinds.sh"
 
 rm -rf "$out"
 mkdir -p "$out/screenshots" "$out/home/.mame"
@@ -124,6 +126,8 @@ sleep 1
 screenshot 05-game-hidden
 keys Home Return
 check "$first is hidden, $last is left" test "$(started_game)" = "$last"
+
+set_kinds_steps
 
 step "Ctrl+W closes Tovrelo"
 keys ctrl+w

@@ -130,7 +130,7 @@ TEST(RefreshCatalogue, OnlyZipsNamedExactlyAfterADescribedDriverBecomeEntries) {
     TemporaryDirectory dir;
     MameFolder mame(dir, "mame");
     for (const char* name : {"pacman.zip", "PACMAN.zip", "Galaxian.zip", "blank.zip", "unknown.zip",
-                             "dkong.ZIP", "neogeo.7z", "neogeo.zip.bak", "neogeo"}) {
+                             "dkong.ZIP", "neogeo.rar", "neogeo.zip.bak", "neogeo"}) {
         mame.Write(std::string("roms/") + name);
     }
     fs::create_directories(mame.folder / "roms" / "galaxian.zip");  // a folder, not a file

@@ -1,0 +1,306 @@
+// ROM sets come as zips, 7z archives and folders: each is a game when named
+// after a known driver, a name is listed once per ROM folder, and flagging,
+// hiding, counting and clones treat every kind alike.
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "games/catalogue_refresh.h"
+#include "games/game_list_model.h"
+#include "platform/directory_files.h"
+#include "platform/file_system.h"
+#include "platform/unicode.h"
+#include "support/temporary_directory.h"
+
+namespace tovrelo {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FromNativeBytes;
+using test::TemporaryDirectory;
+using test::WriteBytes;
+
+const DriverDescriptions kDrivers = {
+    {u"pacman", u"Pac-Man (Midway)"},
+    {u"puckman", u"PuckMan (Japan set 1)"},
+    {u"pacmanf", u"Pac-Man (Midway, with speedup hack)"},
+    {u"dkong", u"Donkey Kong (US set 1)"},
+    {u"galaxian", u"Galaxian (Namco set 1)"},
+};
+
+const DriverClones kClones = {{u"pacman", u"puckman"}, {u"pacmanf", u"puckman"}};
+
+// What the list shows of an entry: its name, its set's name in the ROM
+// folder and its size.
+struct Row {
+    std::string shortName, set, size;
+    bool operator==(const Row&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Row& row) {
+    return out << row.shortName << '|' << row.set << '|' << row.size;
+}
+
+class CatalogueSetKinds : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(roms);
+        application.fullPath = FromNativeBytes((dir.Path() / "mame").string());
+    }
+
+    // "name" with a trailing "/" is a folder; anything else a file of the
+    // given number of bytes.
+    void Make(const std::string& name, std::size_t size = 0) const {
+        if (name.ends_with('/')) {
+            fs::create_directories(roms / name);
+        } else {
+            fs::create_directories((roms / name).parent_path());
+            WriteBytes(roms / name, std::string(size, 'r'));
+        }
+    }
+
+    std::u16string RomPath(const std::string& name) const {
+        return FromNativeBytes((roms / name).string());
+    }
+
+    std::vector<GameEntry> Scan() const {
+        TextMap iconFiles;
+        const TextList noFallbacks;
+        // Every refresh runs with the rom folder named explicitly.
+        WriteBytes(dir.Path() / "mame.ini", "rompath " + roms.string() + "\n");
+        return ScanCatalogue({application}, kDrivers, systemDrivers, iconFiles, noFallbacks,
+                             clones);
+    }
+
+    std::vector<Row> Rows() const {
+        std::vector<Row> rows;
+        const std::string prefix = roms.string() + "/";
+        for (const auto& entry : Scan()) {
+            const std::string path = platform::ToNativeBytes(entry.romPath);
+            rows.push_back({platform::ToUtf8(entry.shortName),
+                            path.starts_with(prefix) ? path.substr(prefix.size()) : path,
+                            platform::ToUtf8(entry.sizeText)});
+        }
+        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+            return a.shortName < b.shortName || (a.shortName == b.shortName && a.set < b.set);
+        });
+        return rows;
+    }
+
+    TemporaryDirectory dir;
+    fs::path roms = dir.Path() / "roms";
+    MameApplication application;
+    DriverClones clones;
+    SystemDriverSet systemDrivers;
+};
+
+TEST_F(CatalogueSetKinds, EachKindIsAGameAndANameIsListedOnceInMamesOrder) {
+    struct Item {
+        std::string name;
+        std::size_t size;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Item> items;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"zip only", {{"pacman.zip", 3}}, {{"pacman", "pacman.zip", "3 Bytes"}}},
+        {"7z only", {{"pacman.7z", 5}}, {{"pacman", "pacman.7z", "5 Bytes"}}},
+        {"7z in capitals", {{"pacman.7Z", 5}}, {{"pacman", "pacman.7Z", "5 Bytes"}}},
+        {"folder only: its files' sizes added up",
+         {{"pacman/pacman.6e", 1000}, {"pacman/pacman.6f", 1048}},
+         {{"pacman", "pacman", "2 KB"}}},
+        {"an empty folder is a set of 0 bytes",
+         {{"pacman/", 0}},
+         {{"pacman", "pacman", "0 Bytes"}}},
+        {"zip, 7z and folder: the folder, which MAME looks in first",
+         {{"pacman.zip", 3}, {"pacman.7z", 5}, {"pacman/pacman.6e", 7}},
+         {{"pacman", "pacman", "7 Bytes"}}},
+        {"zip and 7z: the zip",
+         {{"pacman.7z", 5}, {"pacman.zip", 3}},
+         {{"pacman", "pacman.zip", "3 Bytes"}}},
+        {"folder and 7z: the folder, even empty",
+         {{"pacman.7z", 5}, {"pacman/", 0}},
+         {{"pacman", "pacman", "0 Bytes"}}},
+        {"one name per kind each, other names apart",
+         {{"dkong.7z", 1}, {"galaxian/g", 2}, {"pacman.zip", 3}},
+         {{"dkong", "dkong.7z", "1 Byte"},
+          {"galaxian", "galaxian", "2 Bytes"},
+          {"pacman", "pacman.zip", "3 Bytes"}}},
+        {"folders and files not named after a described driver are no games",
+         {{"unknown/x", 1},
+          {"PACMAN/x", 1},
+          {"snap/pacman.png", 1},
+          {"pacman", 1},
+          {"pacman.7z.bak", 1},
+          {"pacman.rar", 1}},
+         {}},
+        {"a folder named like an archive is a folder of that whole name",
+         {{"dkong.7z/x", 1}, {"galaxian.zip/", 0}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(roms);
+        fs::create_directories(roms);
+        for (const auto& item : c.items) {
+            Make(item.name, item.size);
+        }
+        EXPECT_EQ(Rows(), c.rows) << c.what;
+    }
+}
+
+// A folder's size is that of the files directly in it: subfolders are not
+// entered, links to files count their target, and pipes, sockets, links to
+// folders and dangling links add nothing and are never opened (a pipe would
+// keep the refresh waiting).
+TEST_F(CatalogueSetKinds, AFoldersSizeCountsOnlyTheRegularFilesDirectlyInIt) {
+    Make("pacman/pacman.6e", 1000);
+    Make("pacman/sub/deep.bin", 5000);
+    Make("pacman/sub/deeper/more.bin", 5000);
+    WriteBytes(dir.Path() / "outside.bin", std::string(24, 'o'));
+    fs::create_symlink(dir.Path() / "outside.bin", roms / "pacman" / "link.bin");
+    fs::create_directory_symlink(roms / "pacman" / "sub", roms / "pacman" / "linked-folder");
+    fs::create_symlink(dir.Path() / "missing.bin", roms / "pacman" / "dangling.bin");
+    ASSERT_EQ(mkfifo((roms / "pacman" / "pipe").c_str(), 0600), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (roms / "pacman" / "socket").string();
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"pacman", "pacman", "1 KB"}}));
+    EXPECT_EQ(platform::SizeOfFilesIn(RomPath("pacman")), 1024u);
+    close(sock);
+
+    // A link to a folder is a folder set, as MAME follows it too.
+    fs::remove_all(roms / "pacman");
+    Make("elsewhere/dkong.bin", 10);
+    fs::create_directory_symlink(roms / "elsewhere", roms / "dkong");
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"dkong", "dkong", "10 Bytes"}}));
+}
+
+TEST_F(CatalogueSetKinds, ParentsOfEveryKindListTheirClonesAndAClonesOwnSetOfAnyKindWins) {
+    clones = kClones;
+    struct Case {
+        const char* what;
+        std::vector<std::string> sets;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"7z parent",
+         {"puckman.7z"},
+         {{"pacman", "puckman.7z", "0 Bytes"},
+          {"pacmanf", "puckman.7z", "0 Bytes"},
+          {"puckman", "puckman.7z", "0 Bytes"}}},
+        {"folder parent",
+         {"puckman/"},
+         {{"pacman", "puckman", "0 Bytes"},
+          {"pacmanf", "puckman", "0 Bytes"},
+          {"puckman", "puckman", "0 Bytes"}}},
+        {"zip parent, the clone's own folder",
+         {"puckman.zip", "pacman/"},
+         {{"pacman", "pacman", "0 Bytes"},
+          {"pacmanf", "puckman.zip", "0 Bytes"},
+          {"puckman", "puckman.zip", "0 Bytes"}}},
+        {"folder parent, the clone's own 7z",
+         {"puckman/", "pacman.7z"},
+         {{"pacman", "pacman.7z", "0 Bytes"},
+          {"pacmanf", "puckman", "0 Bytes"},
+          {"puckman", "puckman", "0 Bytes"}}},
+        {"the parent as zip and folder: one parent, its clones once",
+         {"puckman.zip", "puckman/"},
+         {{"pacman", "puckman", "0 Bytes"},
+          {"pacmanf", "puckman", "0 Bytes"},
+          {"puckman", "puckman", "0 Bytes"}}},
+        {"a clone's 7z without its parent: listed alone",
+         {"pacman.7z"},
+         {{"pacman", "pacman.7z", "0 Bytes"}}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(roms);
+        fs::create_directories(roms);
+        for (const auto& set : c.sets) {
+            Make(set);
+        }
+        EXPECT_EQ(Rows(), c.rows) << c.what;
+    }
+}
+
+// System.lst holds the set's full path whatever its kind: a 7z by its file,
+// a folder by its own path without a trailing separator.
+TEST_F(CatalogueSetKinds, SystemDriversAreFlaggedHiddenAndCountedByTheSetsPath) {
+    clones = kClones;
+    Make("puckman.7z");
+    Make("dkong/dkong.3n", 4);
+    Make("galaxian.zip");
+    systemDrivers.Add(RomPath("puckman.7z"));
+    systemDrivers.Add(RomPath("dkong"));
+    systemDrivers.Add(RomPath("galaxian"));  // names no set: the zip is galaxian.zip
+    std::vector<GameEntry> catalogue = Scan();
+    ASSERT_EQ(catalogue.size(), 5u);
+    for (const auto& entry : catalogue) {
+        const bool flagged = entry.shortName != u"galaxian";
+        EXPECT_EQ(entry.isSystemDriver, flagged) << platform::ToUtf8(entry.shortName);
+    }
+    const auto dkong = std::find_if(catalogue.begin(), catalogue.end(),
+                                    [](const GameEntry& e) { return e.shortName == u"dkong"; });
+    ASSERT_NE(dkong, catalogue.end());
+    EXPECT_EQ(dkong->romPath, RomPath("dkong"));
+
+    GameListModel model;
+    model.SetCatalogue(std::move(catalogue));
+    model.showSystemDrivers = 0;
+    model.RebuildShownEntries(true);
+    ASSERT_EQ(model.ShownCount(), 1u);
+    EXPECT_EQ(model.ShownEntry(0).romPath, RomPath("galaxian.zip"));
+    EXPECT_EQ(model.CountAvailable(), 1);
+    model.showSystemDrivers = 1;
+    model.RebuildShownEntries(true);
+    EXPECT_EQ(model.ShownCount(), 5u);
+    EXPECT_EQ(model.CountAvailable(), 5);
+}
+
+// Names on disk that are not UTF-8 keep every byte: a folder set is listed
+// and sized through its path, a 7z's path opens its file, and the flag
+// matches the path as System.lst gives it back.
+TEST_F(CatalogueSetKinds, NamesThatAreNotUtf8AreFoundAndSized) {
+    roms = dir.Path() / "r\xF6ms";
+    fs::create_directories(roms);
+    Make("caf\xE9/a\xFF.bin", 1536);
+    Make("\xFF\xFE.7z", 9);
+    DriverDescriptions drivers = kDrivers;
+    const std::u16string folderName = FromNativeBytes("caf\xE9");
+    const std::u16string archiveName = FromNativeBytes("\xFF\xFE");
+    drivers[folderName] = u"Odd Folder";
+    drivers[archiveName] = u"Odd Archive";
+    systemDrivers.Add(RomPath("\xFF\xFE.7z"));
+    WriteBytes(dir.Path() / "mame.ini", "rompath " + roms.string() + "\n");
+    TextMap iconFiles;
+    const std::vector<GameEntry> catalogue =
+        ScanCatalogue({application}, drivers, systemDrivers, iconFiles, {}, clones);
+    ASSERT_EQ(catalogue.size(), 2u);
+    for (const auto& entry : catalogue) {
+        const bool isFolder = entry.shortName == folderName;
+        EXPECT_TRUE(isFolder || entry.shortName == archiveName);
+        EXPECT_EQ(entry.romPath, RomPath(isFolder ? "caf\xE9" : "\xFF\xFE.7z"));
+        EXPECT_EQ(entry.sizeText, isFolder ? u"1.5 KB" : u"9 Bytes");
+        EXPECT_EQ(entry.isSystemDriver, !isFolder);
+        EXPECT_TRUE(fs::exists(platform::NativePath(entry.romPath)));
+    }
+}
+
+}  // namespace
+}  // namespace tovrelo
