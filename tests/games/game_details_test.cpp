@@ -27,8 +27,8 @@ GameEntry EntryIn(const fs::path& folder, std::u16string shortName) {
     GameEntry entry;
     entry.description = u"Some Game";
     entry.shortName = std::move(shortName);
-    entry.executablePath = platform::FromNativeBytes((folder / "mame").string());
-    entry.workingDirectory = platform::FromNativeBytes(folder.string());
+    entry.executablePath = test::PathText(folder / "mame");
+    entry.workingDirectory = test::PathText(folder);
     return entry;
 }
 
@@ -38,7 +38,7 @@ void Touch(const fs::path& path) {
 }
 
 std::u16string Text(const fs::path& path) {
-    return platform::FromNativeBytes(path.string());
+    return test::PathText(path);
 }
 
 TEST(GetArtworkDirectories, ComeFromArtpathOrTheDefault) {

@@ -27,7 +27,11 @@ using test::WriteBytes;
 constexpr const char* kRealMame = "/usr/games/mame";
 
 std::u16string P(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return path.u16string();
+#else
     return FromUtf8(path.string());
+#endif
 }
 
 struct LineCase {
@@ -110,6 +114,9 @@ TEST(CaptureDriverDescriptions, ASecondExecutableReplacesDescriptions) {
                             }));
 }
 
+// A shell script stands in for MAME here; the Windows build's stub logs its
+// own working directory instead.
+#ifndef _WIN32
 TEST(CaptureDriverDescriptions, RunsInTheExecutablesDirectory) {
     TemporaryDirectory dir;
     const auto folder = dir.Path() / "mame dir";
@@ -122,6 +129,7 @@ TEST(CaptureDriverDescriptions, RunsInTheExecutablesDirectory) {
     EXPECT_EQ(descriptions[u"cwd"], P(folder));
     EXPECT_EQ(descriptions[u"args"], u"-listfull");
 }
+#endif
 
 TEST(CaptureDriverDescriptions, PathsThatAShellWouldMisreadWork) {
     TemporaryDirectory dir;
