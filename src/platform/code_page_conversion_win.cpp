@@ -78,14 +78,19 @@ std::size_t Utf16ToCodePage(int codePage, std::u16string_view text, char* output
     const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
     const int length = LengthOf(text.size());
     BOOL defaulted = FALSE;
-    BOOL* report = TakesNoDefaultCharacter(codePage) ? nullptr : &defaulted;
+    const bool plain = TakesNoDefaultCharacter(codePage);
+    BOOL* report = plain ? nullptr : &defaulted;
+    // A look-alike letter in place of one the code page lacks would change
+    // what the text says (and can turn into a path separator), so such a
+    // character becomes the default one.
+    const DWORD flags = plain ? 0 : WC_NO_BEST_FIT_CHARS;
     const UINT page = static_cast<UINT>(codePage);
-    const int needed = WideCharToMultiByte(page, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    const int needed = WideCharToMultiByte(page, flags, wide, length, nullptr, 0, nullptr, nullptr);
     if (needed <= 0) {
         return 0;
     }
     std::vector<char> converted(static_cast<std::size_t>(needed));
-    WideCharToMultiByte(page, 0, wide, length, converted.data(), needed, nullptr, report);
+    WideCharToMultiByte(page, flags, wide, length, converted.data(), needed, nullptr, report);
     if (defaulted && usedDefault != nullptr) {
         *usedDefault = true;
     }

@@ -263,6 +263,20 @@ bool WaitForEnd(const JobChild& child, Clock::time_point deadline,
     }
 }
 
+void Keep(std::string& output, const char* bytes, DWORD count) {
+    const std::size_t room = kReadOutputLimit - output.size();
+    output.append(bytes, std::min(static_cast<std::size_t>(count), room));
+}
+
+bool ReadRest(HANDLE pipe, std::string& output) {
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) {
+        Keep(output, buffer, n);
+    }
+    return GetLastError() == ERROR_BROKEN_PIPE || n == 0;
+}
+
 // True at the end of the stream (every writer gone); false when the deadline
 // came first or the read failed. Anonymous pipes cannot be waited on, so the
 // pipe is looked at in short pauses.
@@ -271,7 +285,8 @@ bool ReadToEnd(HANDLE pipe, Clock::time_point deadline, std::string& output) {
     for (;;) {
         DWORD available = 0;
         if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
-            return GetLastError() == ERROR_BROKEN_PIPE;
+            // Every writer is gone, so reading what is left cannot block.
+            return GetLastError() == ERROR_BROKEN_PIPE && ReadRest(pipe, output);
         }
         if (available == 0) {
             const DWORD slice = SliceUntil(deadline, kPipePauseMilliseconds);
@@ -285,8 +300,7 @@ bool ReadToEnd(HANDLE pipe, Clock::time_point deadline, std::string& output) {
         if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &n, nullptr)) {
             return GetLastError() == ERROR_BROKEN_PIPE;
         }
-        const std::size_t room = kReadOutputLimit - output.size();
-        output.append(buffer, std::min(static_cast<std::size_t>(n), room));
+        Keep(output, buffer, n);
     }
 }
 

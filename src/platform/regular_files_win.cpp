@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/system_calls.h"
+#include "platform/unique_names.h"
 
 namespace tovrelo::platform {
 namespace {
@@ -44,6 +45,27 @@ std::FILE* StreamOrClose(int fd, const char* mode) {
         errno = error;
     }
     return stream;
+}
+
+// A file that someone still has open (a child that has just ended, whose
+// handles the system closes a moment later) would only be marked for
+// deletion and keep its name until then, so it is moved out of the way
+// first.
+void RemoveOldFile(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        RemoveDirectoryW(path.c_str());  // only an empty one: a user's folder keeps its files
+        return;
+    }
+    const std::wstring away = path + L".old" + WidePath(UniqueNameSuffix());
+    if (Calls().moveFileEx(path.c_str(), away.c_str(), 0)) {
+        Calls().deleteFile(away.c_str());
+    } else {
+        Calls().deleteFile(path.c_str());
+    }
 }
 
 }  // namespace
@@ -115,9 +137,7 @@ int CreateFreshFile(std::u16string_view path) {
         return -1;
     }
     const std::wstring wide = WidePath(path);
-    if (!Calls().deleteFile(wide.c_str()) && GetLastError() == ERROR_ACCESS_DENIED) {
-        RemoveDirectoryW(wide.c_str());  // only an empty one: a user's folder keeps its files
-    }
+    RemoveOldFile(wide);
     const HANDLE handle =
         Calls().createFile(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);

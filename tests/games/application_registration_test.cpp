@@ -44,9 +44,14 @@ TEST_F(RegisterApplicationTest, AddsTheExecutableWithItsVersionAndDrivers) {
 
 TEST_F(RegisterApplicationTest, RefusesMissingEmptyAndAlreadyRegisteredPaths) {
     ASSERT_TRUE(RegisterApplication(state, stub.ExecutableText()));
+#ifdef _WIN32
+    // The same file under another letter case.
+    const std::u16string otherCase = test::PathText(stub.Folder() / "MAME.EXE");
+#else
     // A file of its own, so only the letter case can refuse it.
     std::filesystem::copy_file(stub.Executable(), stub.Folder() / "MAME");
     const std::u16string otherCase = FromUtf8((stub.Folder() / "MAME").string());
+#endif
     const std::u16string refused[] = {
         u"",
         stub.ExecutableText(),
@@ -62,6 +67,7 @@ TEST_F(RegisterApplicationTest, RefusesMissingEmptyAndAlreadyRegisteredPaths) {
 // Apps.xml is UTF-8 and cannot keep such a path: it would come back as another
 // name on the next start. Refused before anything is run or changed.
 TEST_F(RegisterApplicationTest, RefusesAPathThatIsNotUtf8) {
+    TOVRELO_POSIX_ONLY("Windows names are UTF-16 and always fit");
     const StubMame odd(installs, "caf\xE9");
     odd.SetListFull("Name:             Description:\ngalaxian  \"Galaxian\"\n");
     const std::u16string path = odd.ExecutableText();

@@ -33,7 +33,7 @@ struct MameFolder {
         fs::create_directories(folder);
         application.productName = u"MAME";
         application.productVersion = version;
-        application.fullPath = test::PathText(folder / "mame");
+        application.fullPath = test::PathText(folder / test::kMameFileName);
         application.versionNumber = 251;
     }
     std::u16string Directory() const { return test::PathText(folder); }

@@ -132,6 +132,7 @@ TEST(CaptureDriverDescriptions, RunsInTheExecutablesDirectory) {
 #endif
 
 TEST(CaptureDriverDescriptions, PathsThatAShellWouldMisreadWork) {
+    TOVRELO_POSIX_ONLY("names written as UTF-8 narrow strings");
     TemporaryDirectory dir;
     const char* folder = "Program Files; rm -rf x $(touch pwned) `touch pwned` \"q\" 'é' 日本";
     const StubMame stub(dir, folder);
@@ -234,6 +235,7 @@ TEST(CaptureMameOutput, WritesWhatMamePrintsForTheGivenArguments) {
 }
 
 TEST(CaptureDriverDescriptions, RealMame) {
+    TOVRELO_POSIX_ONLY("Debian's MAME");
     if (!std::filesystem::exists(kRealMame)) {
         TOVRELO_MISSING_PREREQUISITE(kRealMame << " is not installed");
     }

@@ -13,6 +13,13 @@
 
 namespace tovrelo::test {
 
+// The name MAME's executable has on this system.
+#ifdef _WIN32
+inline constexpr const char* kMameFileName = "mame.exe";
+#else
+inline constexpr const char* kMameFileName = "mame";
+#endif
+
 // Files whose presence changes how the stub behaves.
 enum class StubSwitch {
     kHang,      // answers, then sleeps until it is killed

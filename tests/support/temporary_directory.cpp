@@ -30,8 +30,9 @@ TemporaryDirectory::TemporaryDirectory() {
     throw std::runtime_error("cannot make a temporary directory");
 }
 
+// Names below a folder may be given with '/'; the system's own form has '\\'.
 std::u16string PathText(const std::filesystem::path& path) {
-    return path.u16string();
+    return std::filesystem::path(path).make_preferred().u16string();
 }
 
 #else
