@@ -1,7 +1,6 @@
 #include "windows/form_settings.h"
 
 #include <QAbstractTableModel>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -13,13 +12,10 @@
 #include <algorithm>
 #include <set>
 
-#include "app/driver_clones.h"
-#include "app/driver_descriptions.h"
 #include "app/mame_application.h"
-#include "games/application_registration.h"
-#include "games/mame_capture.h"
 #include "platform/file_system.h"
 #include "text/text_functions.h"
+#include "windows/application_adding.h"
 #include "windows/tovrelo_app.h"
 
 namespace tovrelo {
@@ -62,11 +58,6 @@ class ApplicationRowsModel : public QAbstractTableModel {
 };
 
 namespace {
-
-// Keeps the dialog painted while MAME lists its drivers.
-void KeepPainting() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
 
 bool VersionGreater(const MameApplication& a, const MameApplication& b) {
     const std::u16string x = LowerAsciiCase(a.productVersion);
@@ -152,17 +143,7 @@ void FormSettings::UpdateRemoveButton() {
 void FormSettings::Add() {
     const std::u16string path = choosePath ? choosePath() : std::u16string();
     // A cancelled or refused choice leaves the window as it is, focus included.
-    if (!CanRegisterApplication(app.state, path)) {
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    setEnabled(false);
-    CaptureOptions options;
-    options.poll = KeepPainting;
-    const bool added = RegisterApplication(app.state, path, options);
-    setEnabled(true);
-    QApplication::restoreOverrideCursor();
-    if (added) {
+    if (AddApplication(app, *this, path)) {
         RefreshList();
         ++changeCount;
     }
@@ -198,11 +179,7 @@ void FormSettings::closeEvent(QCloseEvent* event) {
     SettingsStore& settings = app.state.settings;
     settings.WriteInt(u"CoulmnWidths", u"Version", list->columnWidth(0));
     settings.WriteInt(u"CoulmnWidths", u"FullPath", list->columnWidth(1));
-    if (changeCount > 0) {
-        SaveDriverDescriptions(app.state.driverDescriptions, app.state.driversFilePath);
-        SaveDriverClones(app.state.driverClones, app.state.clonesFilePath);
-    }
-    platform::RemoveFile(app.state.captureFilePath);
+    FinishApplicationChanges(app.state, changeCount > 0);
     event->accept();
     done(changeCount);
 }

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "controls/dynamic_label.h"
 #include "controls/rich_edit_ctrl_ex.h"
 #include "controls/status_bar_ex.h"
+#include "platform/mame_executable_search.h"
 #include "windows/command_ids.h"
 #include "windows/form_info.h"
 #include "windows/form_settings.h"
@@ -68,6 +70,7 @@ FormTovrelo::FormTovrelo(CTovreloApp& application, QWidget* parent)
         FormSettings settings(app, this);
         return settings.exec();
     };
+    findMame = [] { return platform::FindMameExecutable(); };
     setWindowTitle(QStringLiteral("Tovrelo"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -124,9 +127,9 @@ void FormTovrelo::BuildMenus() {
     AddCommand(flag, QStringLiteral("&Clear\tDelete"), kCommandClearSystemDriver,
                QKeySequence(Qt::Key_Delete));
 
-    QMenu* settings = menuBar->addMenu(QStringLiteral("S&ettings"));
-    AddCommand(settings, QStringLiteral("&Change"), kCommandChange);
-    AddCommand(settings, QStringLiteral("&Reset"), kCommandReset)->setEnabled(false);
+    settingsMenu = menuBar->addMenu(QStringLiteral("S&ettings"));
+    AddCommand(settingsMenu, QStringLiteral("&Change"), kCommandChange);
+    AddCommand(settingsMenu, QStringLiteral("&Reset"), kCommandReset)->setEnabled(false);
 
     QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
     AddCommand(help, QStringLiteral("&Release Notes"), kCommandReleaseNotes);
@@ -171,6 +174,7 @@ void FormTovrelo::BuildControls() {
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateGameMenu(); });
     connect(list, &GameListView::RunRequested, this, [this] { RunSelected(kCommandRun); });
+    connect(list, &GameListView::OfferAccepted, this, [this] { RegisterOfferedMame(); });
     connect(list, &GameListView::GameMenuRequested, this,
             [this](QPoint at) { gameMenu->popup(at); });
     connect(list, &GameListView::RunWithPopupRequested, this, [this](QPoint at) {
@@ -220,6 +224,10 @@ void FormTovrelo::ApplyColours() {
     statusBar->SetBackgroundColor(colours.windowBackground, true);
     statusBar->SetPaneTextColor(kStatusPaneId, colours.windowText, true);
     label->SetLabelTextColor(colours.windowText, true);
+    QPalette buttonPalette = list->OfferButton()->palette();
+    buttonPalette.setColor(QPalette::Button, colours.buttonFace);
+    buttonPalette.setColor(QPalette::ButtonText, colours.windowText);
+    list->OfferButton()->setPalette(buttonPalette);
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, colours.windowBackground);
     setPalette(windowPalette);

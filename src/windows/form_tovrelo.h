@@ -9,6 +9,7 @@
 #include <string>
 
 #include "games/game_list_model.h"
+#include "games/rom_folders.h"
 
 class QAction;
 class QMenu;
@@ -38,6 +39,8 @@ class FormTovrelo : public QDialog {
     std::function<void(const GameEntry& entry, QPoint proposed)> openInfoWindow;
     // Runs the settings window and returns how many registry changes it made.
     std::function<int()> runSettingsWindow;
+    // Looks for an installed MAME to offer while none is registered.
+    std::function<std::u16string()> findMame;
 
     // The home page and the release notes.
     static const char* const kHomePageAddress;
@@ -53,6 +56,9 @@ class FormTovrelo : public QDialog {
     static void EnableMenuItems(QMenu* menu, bool enable);
     // Handles a menu command or accelerator by its number.
     void OnCommand(int command);
+    // Takes the empty list's offer: registers the MAME found on this system
+    // the way the settings window's "Add..." does, then refreshes.
+    void RegisterOfferedMame();
 
     // Rebuilds the rows, the row count, the Game menu and the status text
     // ("uiUpdateList"); PostUpdateList queues it behind the current event.
@@ -97,6 +103,8 @@ class FormTovrelo : public QDialog {
     void SaveSettings();
     void StartGame(const GameEntry& entry, const std::u16string& executable);
     void CompleteRunWithMenusWhenReady();
+    void PrepareEmptyListHint(bool nothingFound);
+    void UpdateEmptyListHint();
 
     CTovreloApp& app;
     GameListModel model;
@@ -104,6 +112,7 @@ class FormTovrelo : public QDialog {
     QMenuBar* menuBar = nullptr;
     QMenu* viewMenu = nullptr;
     QMenu* gameMenu = nullptr;
+    QMenu* settingsMenu = nullptr;
     QAction* runWithAction = nullptr;
     QHash<int, QAction*> actions;
 
@@ -120,6 +129,9 @@ class FormTovrelo : public QDialog {
     int windowState = 0;
     bool placed = false;
     bool runWithMenusPending = false;
+    // What the empty list tells, as of the last refresh.
+    std::u16string offeredMame;
+    std::vector<RomFolder> searchedRomFolders;
 };
 
 }  // namespace tovrelo

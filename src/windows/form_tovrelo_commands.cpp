@@ -80,6 +80,13 @@ void FormTovrelo::OnCommand(int command) {
                 this, [this] { ShowAbout(); }, Qt::QueuedConnection);
             break;
         case kCommandRunDefault:
+            // Enter with nothing to run takes what the empty list offers.
+            if (list->OffersRegistration()) {
+                RegisterOfferedMame();
+                break;
+            }
+            RunSelected(kCommandRun);
+            break;
         case kCommandRun:
             RunSelected(kCommandRun);
             break;
@@ -159,9 +166,11 @@ void FormTovrelo::RunWith(int command) {
 
 void FormTovrelo::RefreshCatalogue() {
     auto& state = app.state;
-    model.SetCatalogue(ScanCatalogue(state.applications, state.driverDescriptions,
-                                     state.systemDrivers, state.iconFiles,
-                                     DefaultMameIniFallbacks(), state.driverClones));
+    std::vector<GameEntry> catalogue =
+        ScanCatalogue(state.applications, state.driverDescriptions, state.systemDrivers,
+                      state.iconFiles, DefaultMameIniFallbacks(), state.driverClones);
+    PrepareEmptyListHint(catalogue.empty());
+    model.SetCatalogue(std::move(catalogue));
     runWithMenusPending = true;
     CompleteRunWithMenusWhenReady();
     // The refresh reads the icon files afresh.
@@ -270,6 +279,7 @@ void FormTovrelo::UpdateList(bool sort) {
     statusText = QString::asprintf(format, model.CountAvailable(), count);
     statusBar->UpdatePaneText(0, statusText);
     statusBar->FitPaneToText(0);
+    UpdateEmptyListHint();
 }
 
 }  // namespace tovrelo

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QPushButton>
 
 #include "games/game_list_model.h"
 #include "text/text_functions.h"
@@ -16,6 +17,10 @@ namespace {
 
 constexpr int kRowHeight = 34;
 constexpr int kIconColumnWidth = 40;
+constexpr int kHintMargin = 16;
+constexpr int kHintMostWidth = 520;
+constexpr int kHintGap = 10;
+constexpr int kHintFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
 
 }  // namespace
 
@@ -37,6 +42,9 @@ GameListView::GameListView(const GameListModel& games, QWidget* parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    offerButton_ = new QPushButton(viewport());
+    offerButton_->hide();
+    connect(offerButton_, &QPushButton::clicked, this, &GameListView::OfferAccepted);
 }
 
 int GameListView::SelectedRow() const {
@@ -137,6 +145,10 @@ void GameListView::keyPressEvent(QKeyEvent* event) {
                 event->ignore();
                 return;
             }
+            if (OffersRegistration()) {
+                emit OfferAccepted();
+                return;
+            }
             emit RunRequested();
             return;
         default:
@@ -174,6 +186,10 @@ void GameListView::contextMenuEvent(QContextMenuEvent* event) {
 // styles draw it only after a Tab, others tint the whole row with it.
 void GameListView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
+    if (ShowsHint()) {
+        PaintHint();
+        return;
+    }
     const QModelIndex current = currentIndex();
     if (!current.isValid() || !hasFocus()) {
         return;
@@ -185,6 +201,112 @@ void GameListView::paintEvent(QPaintEvent* event) {
     painter.setPen(QPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text), 1,
                         Qt::DotLine));
     painter.drawRect(bounds.adjusted(0, 0, -1, -1));
+}
+
+void GameListView::SetEmptyHint(const EmptyListHint& hint) {
+    if (hint == hint_) {
+        return;
+    }
+    hint_ = hint;
+    offerButton_->setText(hint_.offer);
+    PlaceOfferButton();
+    viewport()->update();
+}
+
+bool GameListView::ShowsHint() const {
+    return !hint_.IsEmpty() && (model() == nullptr || model()->rowCount() == 0);
+}
+
+bool GameListView::OffersRegistration() const {
+    return ShowsHint() && !hint_.offer.isEmpty();
+}
+
+QRect GameListView::HintRect() const {
+    if (!ShowsHint()) {
+        return {};
+    }
+    const HintLayout layout = LayOutHint();
+    return layout.title.united(layout.text);
+}
+
+void GameListView::reset() {
+    QTableView::reset();
+    PlaceOfferButton();
+}
+
+void GameListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+    QTableView::rowsInserted(parent, start, end);
+    PlaceOfferButton();
+}
+
+void GameListView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    PlaceOfferButton();
+}
+
+// The hint is read as a few short lines, not as a page: bold title, plain text.
+QFont GameListView::HintTextFont() const {
+    QFont plain = font();
+    plain.setBold(false);
+    return plain;
+}
+
+// A folder path longer than the line loses its middle instead of running
+// past the edge: a path has no place to wrap.
+QString GameListView::HintTextFitted(int width) const {
+    const QFontMetrics metrics(HintTextFont());
+    QStringList lines = hint_.text.split(u'\n');
+    for (QString& line : lines) {
+        if (!line.contains(u' ') && metrics.horizontalAdvance(line) > width) {
+            line = metrics.elidedText(line, Qt::ElideMiddle, width);
+        }
+    }
+    return lines.join(u'\n');
+}
+
+// Title, text and button, one under the other, centred as a block.
+GameListView::HintLayout GameListView::LayOutHint() const {
+    const QRect area = viewport()->rect();
+    const int width = std::max(1, std::min(area.width() - 2 * kHintMargin, kHintMostWidth));
+    const int left = area.left() + (area.width() - width) / 2;
+    const QRect tall(0, 0, width, 10000);
+    const int titleHeight =
+        QFontMetrics(font()).boundingRect(tall, kHintFlags, hint_.title).height();
+    const int textHeight =
+        QFontMetrics(HintTextFont()).boundingRect(tall, kHintFlags, HintTextFitted(width)).height();
+    const QSize button = hint_.offer.isEmpty() ? QSize() : offerButton_->sizeHint();
+    const int height = titleHeight + kHintGap + textHeight +
+                       (button.isEmpty() ? 0 : 2 * kHintGap + button.height());
+    const int top = area.top() + std::max(kHintGap, (area.height() - height) / 2);
+    HintLayout layout;
+    layout.title = QRect(left, top, width, titleHeight);
+    layout.text = QRect(left, layout.title.bottom() + 1 + kHintGap, width, textHeight);
+    if (!button.isEmpty()) {
+        layout.button = QRect(QPoint(area.left() + (area.width() - button.width()) / 2,
+                                     layout.text.bottom() + 1 + 2 * kHintGap),
+                              button);
+    }
+    return layout;
+}
+
+void GameListView::PlaceOfferButton() {
+    if (!OffersRegistration()) {
+        offerButton_->hide();
+        return;
+    }
+    offerButton_->setFont(HintTextFont());
+    offerButton_->setGeometry(LayOutHint().button);
+    offerButton_->show();
+}
+
+void GameListView::PaintHint() {
+    const HintLayout layout = LayOutHint();
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    painter.setFont(font());
+    painter.drawText(layout.title, kHintFlags, hint_.title);
+    painter.setFont(HintTextFont());
+    painter.drawText(layout.text, kHintFlags, HintTextFitted(layout.text.width()));
 }
 
 }  // namespace tovrelo

@@ -1,0 +1,45 @@
+#include "windows/application_adding.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "app/driver_clones.h"
+#include "app/driver_descriptions.h"
+#include "games/application_registration.h"
+#include "games/mame_capture.h"
+#include "platform/file_system.h"
+#include "windows/tovrelo_app.h"
+
+namespace tovrelo {
+namespace {
+
+// Keeps the windows painted while MAME lists its drivers.
+void KeepPainting() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
+
+bool AddApplication(CTovreloApp& app, QWidget& window, const std::u16string& path) {
+    if (!CanRegisterApplication(app.state, path)) {
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    window.setEnabled(false);
+    CaptureOptions options;
+    options.poll = KeepPainting;
+    const bool added = RegisterApplication(app.state, path, options);
+    window.setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    return added;
+}
+
+void FinishApplicationChanges(ApplicationState& state, bool changed) {
+    if (changed) {
+        SaveDriverDescriptions(state.driverDescriptions, state.driversFilePath);
+        SaveDriverClones(state.driverClones, state.clonesFilePath);
+    }
+    platform::RemoveFile(state.captureFilePath);
+}
+
+}  // namespace tovrelo
