@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/unicode.h"
 #include "support/failing_calls.h"
+#include "support/stub_mame.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
