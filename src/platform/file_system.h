@@ -11,12 +11,26 @@
 namespace tovrelo::platform {
 
 // The separator of path components on this system.
+#ifdef _WIN32
+inline constexpr char16_t kPathSeparator = u'\\';
+#else
 inline constexpr char16_t kPathSeparator = u'/';
+#endif
 
-// Without loss both ways, also for names that are not valid UTF-8 (see
-// FromNativeBytes).
+// POSIX: without loss both ways, also for names that are not valid UTF-8 (see
+// FromNativeBytes). Windows: UTF-8, for the C library's narrow calls; the
+// system's own calls take the wide form (WidePath).
 std::string NativePath(std::u16string_view path);
 std::u16string FromNativePath(std::string_view path);
+
+#ifdef _WIN32
+// The path as the wide-character API takes it.
+std::wstring WidePath(std::u16string_view path);
+std::u16string FromWidePath(std::wstring_view path);
+
+// errno's value for what GetLastError() says, for callers that report errno.
+int ErrnoFromLastError();
+#endif
 
 // True when the path names an existing directory (links followed).
 bool IsExistingDirectory(std::u16string_view path);

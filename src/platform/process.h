@@ -50,6 +50,17 @@ std::optional<std::string> RunAndReadOutput(const ArgumentVector& arguments,
 
 // Starts the program in a session of its own and does not wait for it; no
 // zombie is left behind. False when it could not be started.
+//
+// Windows: the child gets one command line, made of the program path in
+// double quotes and each further argument after one blank, quoted only when
+// it holds a blank, a tab or a double quote; a program path holding a double
+// quote is refused. A relative program path counts from the current directory
+// and the search path is never used.
 bool StartDetached(const ArgumentVector& arguments, std::u16string_view workingDirectory);
+
+// Starts the program with no arguments the way the desktop opens it
+// (Windows: the shell's "open" verb) in the working directory, without
+// waiting. POSIX: the same as StartDetached.
+bool OpenProgram(std::u16string_view program, std::u16string_view workingDirectory);
 
 }  // namespace tovrelo::platform

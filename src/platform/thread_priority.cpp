@@ -2,7 +2,9 @@
 
 #include <cerrno>
 
-#ifdef __linux__
+#ifdef _WIN32
+#include <windows.h>
+#elif defined(__linux__)
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -11,7 +13,10 @@
 namespace tovrelo::platform {
 
 void LowerCallingThreadPriority() {
-#ifdef __linux__
+#ifdef _WIN32
+    // Priorities of programs started later are their own here.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+#elif defined(__linux__)
     // On Linux the nice value is the thread's own, and a child process takes
     // that of the thread that started it.
     constexpr int kBackgroundNice = 10;

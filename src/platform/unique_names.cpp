@@ -1,8 +1,12 @@
 #include "platform/unique_names.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 
@@ -13,9 +17,46 @@
 
 namespace tovrelo::platform {
 
+namespace {
+
+#ifdef _WIN32
+
+long long CurrentProcessId() {
+    return static_cast<long long>(GetCurrentProcessId());
+}
+
+// A process id that no running process has: the system refuses to open it.
+bool HasEnded(long long pid) {
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr) {
+        return GetLastError() == ERROR_INVALID_PARAMETER;
+    }
+    DWORD code = 0;
+    const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+    CloseHandle(process);
+    return ended;
+}
+
+#else
+
+long long CurrentProcessId() {
+    return static_cast<long long>(getpid());
+}
+
+// EPERM: the process runs under another user, so it still runs.
+bool HasEnded(long long pid) {
+    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+#endif
+
+}  // namespace
+
 std::u16string UniqueNameSuffix() {
     static std::atomic<unsigned> counter{0};
-    return FromUtf8("-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1)));
+    return FromUtf8("-" + std::to_string(CurrentProcessId()) + "-" +
+                    std::to_string(counter.fetch_add(1)));
 }
 
 namespace {
@@ -49,8 +90,7 @@ bool EndsInSuffixOfEndedProcess(std::u16string_view name) {
     if (pid <= 0 || start == 0 || name[start - 1] != u'-') {
         return false;
     }
-    // EPERM: the process runs under another user, so it still runs.
-    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    return HasEnded(pid);
 }
 
 }  // namespace tovrelo::platform

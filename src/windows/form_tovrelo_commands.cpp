@@ -161,7 +161,7 @@ void FormTovrelo::RunWith(int command) {
         const int k = FindApplicationByVersion(applications, *popupData);
         if (k >= 0) {
             const std::u16string& path = applications[static_cast<std::size_t>(k)].fullPath;
-            platform::StartDetached({path}, GetParentDirectory(path, false));
+            platform::OpenProgram(path, GetParentDirectory(path, false));
         }
     }
 }

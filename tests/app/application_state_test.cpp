@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/unicode.h"
 #include "support/scoped_variable.h"
 #include "support/temporary_directory.h"
@@ -100,12 +101,39 @@ TEST(ApplicationState, WithoutADirectoryTheExecutablesOwnIsUsed) {
     ApplicationState state;
     state.Load();
     ASSERT_FALSE(state.modulePath.empty());
+#ifdef _WIN32
+    EXPECT_EQ(fs::path(state.modulePath).filename(), "tovrelo_app_tests.exe");
+#else
     EXPECT_EQ(fs::path(platform::ToUtf8(state.modulePath)).filename(), "tovrelo_app_tests");
-    EXPECT_EQ(state.modulePath.rfind(u'/') + 1, state.programDirectory.size());
-    EXPECT_EQ(state.programDirectory.back(), u'/');
+#endif
+    EXPECT_EQ(state.modulePath.rfind(platform::kPathSeparator) + 1, state.programDirectory.size());
+    EXPECT_EQ(state.programDirectory.back(), platform::kPathSeparator);
     EXPECT_EQ(state.dataDirectory, state.programDirectory);  // the build tree is writable
     EXPECT_EQ(state.applicationsFilePath, state.programDirectory + u"Apps.xml");
 }
+
+#ifdef _WIN32
+
+TEST(ChooseDataDirectory, AnUnwritableProgramDirectoryGivesThePerUserOne) {
+    TemporaryDirectory dir;
+    const std::u16string program = dir.Text("program/");
+    fs::create_directories(dir.Path() / "program");
+    EXPECT_EQ(ApplicationState::ChooseDataDirectory(program), program);
+
+    const std::u16string gone = dir.Text("gone/");
+    {
+        ScopedVariable data("LOCALAPPDATA", (dir.Path() / "local").string());
+        EXPECT_EQ(ApplicationState::ChooseDataDirectory(gone), dir.Text("local/tovrelo/"));
+        EXPECT_TRUE(fs::is_directory(dir.Path() / "local" / "tovrelo"));
+    }
+    {
+        ScopedVariable data("LOCALAPPDATA", std::string("relative\\local"));
+        EXPECT_EQ(ApplicationState::ChooseDataDirectory(gone), gone);
+    }
+    EXPECT_EQ(ApplicationState::ChooseDataDirectory(u""), u"");
+}
+
+#else
 
 TEST(ChooseDataDirectory, AnUnwritableProgramDirectoryGivesThePerUserOne) {
     TemporaryDirectory dir;
@@ -135,6 +163,8 @@ TEST(ChooseDataDirectory, AnUnwritableProgramDirectoryGivesThePerUserOne) {
     EXPECT_EQ(ApplicationState::ChooseDataDirectory(u""), u"");
 }
 
+#endif
+
 TEST(ChooseDataDirectory, AnInstalledProgramKeepsItsFilesPerUser) {
     TemporaryDirectory dir;
     fs::create_directories(dir.Path() / "prefix" / "bin");
@@ -143,7 +173,11 @@ TEST(ChooseDataDirectory, AnInstalledProgramKeepsItsFilesPerUser) {
     EXPECT_EQ(ApplicationState::ChooseDataDirectory(program), program);
 
     WriteBytes(dir.Path() / "prefix" / "share" / "applications" / TOVRELO_APP_ID ".desktop", "");
+#ifdef _WIN32
+    ScopedVariable data("LOCALAPPDATA", (dir.Path() / "xdg").string());
+#else
     ScopedVariable data("XDG_DATA_HOME", (dir.Path() / "xdg").string());
+#endif
     EXPECT_EQ(ApplicationState::ChooseDataDirectory(program), dir.Text("xdg/tovrelo/"));
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/application_state.h"
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "support/stub_mame.h"
 #include "support/temporary_directory.h"
 
@@ -64,6 +65,8 @@ class FiveMames : public ::testing::Test {
 };
 
 TEST_F(FiveMames, SlowAnswersGiveTheVersionsOfTheSequentialLoadInRegistryOrder) {
+    TOVRELO_POSIX_ONLY(
+        "Windows programs are never asked their version, and the stub has no version resource");
     const MameApplications expected = Sequential();
     ASSERT_EQ(expected.size(), 5u);
     EXPECT_EQ(expected[0].productVersion, u"0.139");
@@ -115,6 +118,8 @@ TEST_F(FiveMames, CollectingTwiceKeepsTheFirstResults) {
 }
 
 TEST(ApplicationVersionReader, AnEntryRemovedBeforeCollectionIsSkipped) {
+    TOVRELO_POSIX_ONLY(
+        "Windows programs are never asked their version, and the stub has no version resource");
     TemporaryDirectory dir;
     const StubMame first(dir, "first");
     const StubMame second(dir, "second");

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/file_system.h"
 #include "platform/unicode.h"
 #include "support/prerequisites.h"
 #include "support/scoped_current_directory.h"
 #include "support/scoped_locale.h"
+#include "support/system_path.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -46,27 +48,32 @@ TEST(FileExists, ThreeUnitsOrFewerNeverCountEvenWhenTheFileExists) {
 }
 
 TEST(PathSplitting, NamesExtensionsAndParents) {
-    EXPECT_EQ(GetFileName(u"/roms/pacman.zip", false), u"pacman");
-    EXPECT_EQ(GetFileName(u"/roms/pacman.zip", true), u"pacman.zip");
+    using test::SystemPath;
+    EXPECT_EQ(GetFileName(SystemPath(u"/roms/pacman.zip"), false), u"pacman");
+    EXPECT_EQ(GetFileName(SystemPath(u"/roms/pacman.zip"), true), u"pacman.zip");
     EXPECT_EQ(GetFileName(u"pacman", false), u"pacman");
-    EXPECT_EQ(GetFileName(u"/roms/a.b.zip", false), u"a.b");
-    EXPECT_EQ(GetFileName(u"/roms/", true), u"");
-    EXPECT_EQ(GetFileExtension(u"/mame/mame.exe"), u"exe");
-    EXPECT_EQ(GetFileExtension(u"/mame/mame"), u"");
-    EXPECT_EQ(GetFileExtension(u"/a.b/mame"), u"b/mame");
-    EXPECT_EQ(GetParentDirectory(u"/mame/mame", false), u"/mame");
-    EXPECT_EQ(GetParentDirectory(u"/mame/mame", true), u"/mame/");
-    EXPECT_EQ(GetParentDirectory(u"/mame/roms//", true), u"/mame/");
-    EXPECT_EQ(GetParentDirectory(u"mame//", false), u"mame");
-    EXPECT_EQ(GetParentDirectory(u"mame", true), u"mame/");
+    EXPECT_EQ(GetFileName(SystemPath(u"/roms/a.b.zip"), false), u"a.b");
+    EXPECT_EQ(GetFileName(SystemPath(u"/roms/"), true), u"");
+    EXPECT_EQ(GetFileExtension(SystemPath(u"/mame/mame.exe")), u"exe");
+    EXPECT_EQ(GetFileExtension(SystemPath(u"/mame/mame")), u"");
+    EXPECT_EQ(GetFileExtension(SystemPath(u"/a.b/mame")), SystemPath(u"b/mame"));
+    EXPECT_EQ(GetParentDirectory(SystemPath(u"/mame/mame"), false), SystemPath(u"/mame"));
+    EXPECT_EQ(GetParentDirectory(SystemPath(u"/mame/mame"), true), SystemPath(u"/mame/"));
+    EXPECT_EQ(GetParentDirectory(SystemPath(u"/mame/roms//"), true), SystemPath(u"/mame/"));
+    EXPECT_EQ(GetParentDirectory(SystemPath(u"mame//"), false), u"mame");
+    EXPECT_EQ(GetParentDirectory(u"mame", true), SystemPath(u"mame/"));
 }
 
 TEST(GetModulePaths, GivesTheTestProgramAndItsDirectory) {
     const auto [modulePath, directory] = GetModulePaths();
     ASSERT_FALSE(modulePath.empty());
     EXPECT_EQ(modulePath.substr(0, directory.size()), directory);
-    EXPECT_EQ(directory.back(), u'/');
+    EXPECT_EQ(directory.back(), platform::kPathSeparator);
+#ifdef _WIN32
+    EXPECT_EQ(GetFileName(modulePath, true), u"tovrelo_app_tests.exe");
+#else
     EXPECT_EQ(GetFileName(modulePath, true), u"tovrelo_app_tests");
+#endif
 }
 
 TEST(EnsureFileExists, CreatesOrEmptiesOnRequest) {

@@ -35,6 +35,8 @@ class RegisterApplicationTest : public ::testing::Test {
 };
 
 TEST_F(RegisterApplicationTest, AddsTheExecutableWithItsVersionAndDrivers) {
+    TOVRELO_POSIX_ONLY(
+        "Windows programs are never asked their version, and the stub has no version resource");
     ASSERT_TRUE(RegisterApplication(state, stub.ExecutableText()));
     ASSERT_EQ(state.applications.size(), 1u);
     EXPECT_EQ(state.applications[0].fullPath, stub.ExecutableText());
@@ -44,9 +46,14 @@ TEST_F(RegisterApplicationTest, AddsTheExecutableWithItsVersionAndDrivers) {
 
 TEST_F(RegisterApplicationTest, RefusesMissingEmptyAndAlreadyRegisteredPaths) {
     ASSERT_TRUE(RegisterApplication(state, stub.ExecutableText()));
+#ifdef _WIN32
+    // The same file under another letter case.
+    const std::u16string otherCase = test::PathText(stub.Folder() / "MAME.EXE");
+#else
     // A file of its own, so only the letter case can refuse it.
     std::filesystem::copy_file(stub.Executable(), stub.Folder() / "MAME");
     const std::u16string otherCase = FromUtf8((stub.Folder() / "MAME").string());
+#endif
     const std::u16string refused[] = {
         u"",
         stub.ExecutableText(),
@@ -62,6 +69,7 @@ TEST_F(RegisterApplicationTest, RefusesMissingEmptyAndAlreadyRegisteredPaths) {
 // Apps.xml is UTF-8 and cannot keep such a path: it would come back as another
 // name on the next start. Refused before anything is run or changed.
 TEST_F(RegisterApplicationTest, RefusesAPathThatIsNotUtf8) {
+    TOVRELO_POSIX_ONLY("Windows names are UTF-16 and always fit");
     const StubMame odd(installs, "caf\xE9");
     odd.SetListFull("Name:             Description:\ngalaxian  \"Galaxian\"\n");
     const std::u16string path = odd.ExecutableText();

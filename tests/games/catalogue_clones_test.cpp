@@ -57,7 +57,7 @@ class CatalogueClonesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::create_directories(folder / "roms");
-        application.fullPath = FromUtf8((folder / "mame").string());
+        application.fullPath = test::PathText(folder / test::kMameFileName);
         test::WriteBytes(dir.Path() / "Clones.lst", kClonesFile);
         LoadDriverClones(FromUtf8((dir.Path() / "Clones.lst").string()), clones);
     }

@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/unicode.h"
 #include "support/failing_calls.h"
+#include "support/stub_mame.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -33,12 +34,12 @@ struct MameFolder {
         fs::create_directories(folder);
         application.productName = u"MAME";
         application.productVersion = version;
-        application.fullPath = platform::FromNativeBytes((folder / "mame").string());
+        application.fullPath = test::PathText(folder / test::kMameFileName);
         application.versionNumber = 251;
     }
-    std::u16string Directory() const { return platform::FromNativeBytes(folder.string()); }
+    std::u16string Directory() const { return test::PathText(folder); }
     std::u16string Path(const std::string& relative) const {
-        return platform::FromNativeBytes((folder / relative).string());
+        return test::PathText(folder / relative);
     }
     void Write(const std::string& relative, std::string_view bytes = "") const {
         fs::create_directories((folder / relative).parent_path());
@@ -290,7 +291,7 @@ TEST(RefreshCatalogue, NamesThatAreNotUtf8AreFoundWithTheirFiles) {
     Refresher refresh;
     const std::u16string odd = platform::FromNativeBytes("caf\xE9");
     refresh.drivers[odd] = u"Odd One";
-    refresh.systemDrivers.Add(platform::FromNativeBytes((elsewhere / "galaxian.zip").string()));
+    refresh.systemDrivers.Add(test::PathText(elsewhere / "galaxian.zip"));
     const CatalogueRefresh result = refresh({mame.application});
     ASSERT_EQ(ShortNames(result), (std::vector<std::u16string>{odd, u"galaxian", u"pacman"}));
     for (const auto& entry : result.catalogue) {

@@ -27,8 +27,8 @@ GameEntry EntryIn(const fs::path& folder, std::u16string shortName) {
     GameEntry entry;
     entry.description = u"Some Game";
     entry.shortName = std::move(shortName);
-    entry.executablePath = platform::FromNativeBytes((folder / "mame").string());
-    entry.workingDirectory = platform::FromNativeBytes(folder.string());
+    entry.executablePath = test::PathText(folder / test::kMameFileName);
+    entry.workingDirectory = test::PathText(folder);
     return entry;
 }
 
@@ -38,10 +38,11 @@ void Touch(const fs::path& path) {
 }
 
 std::u16string Text(const fs::path& path) {
-    return platform::FromNativeBytes(path.string());
+    return test::PathText(path);
 }
 
 TEST(GetArtworkDirectories, ComeFromArtpathOrTheDefault) {
+    TOVRELO_POSIX_ONLY("mame.ini texts in POSIX form");
     struct Case {
         const char* ini;  // nullptr: no mame.ini
         std::vector<std::string> directories;
@@ -83,6 +84,7 @@ TEST(FindArtworkFile, TheFirstDirectoryWithAPictureWins) {
 }
 
 TEST(FindArtworkFile, WithinOneDirectoryTheListingOrderDecides) {
+    TOVRELO_POSIX_ONLY("the listing order of a POSIX file system");
     TemporaryDirectory dir;
     for (const char* name : {"pacman.gif", "pacman.png", "pacman.bmp", "pacman.jpg"}) {
         Touch(dir.Path() / "artwork" / name);
@@ -98,6 +100,7 @@ TEST(FindArtworkFile, WithinOneDirectoryTheListingOrderDecides) {
 }
 
 TEST(FindArtworkFile, MatchesNameAndPictureExtensionIgnoringAsciiCaseOnly) {
+    TOVRELO_POSIX_ONLY("names written as UTF-8 narrow strings");
     struct Case {
         std::string file;
         bool matches;
@@ -127,6 +130,7 @@ TEST(FindArtworkFile, MatchesNameAndPictureExtensionIgnoringAsciiCaseOnly) {
 // The picture, the folders on its way and the artpath naming them may all be
 // other than UTF-8; the path found must name the file on disk.
 TEST(FindArtworkFile, NamesThatAreNotUtf8AreFound) {
+    TOVRELO_POSIX_ONLY("names that are not UTF-8");
     TemporaryDirectory dir;
     const fs::path mame = dir.Path() / "jos\xE9";
     WriteBytes((fs::create_directories(mame), mame / "mame.ini"),
@@ -176,6 +180,7 @@ TEST(CountSavedStates, CountsStaFilesDirectlyInTheGamesFolder) {
 
 // Debian's MAME keeps its states in $HOME/.mame/sta, as its mame.ini says.
 TEST(CountSavedStates, LooksInTheStateDirectoryOfMameIni) {
+    TOVRELO_POSIX_ONLY("mame.ini texts in POSIX form");
     struct Case {
         std::string ini;       // "": no mame.ini beside the executable; <root>: the temporary one
         std::string fallback;  // "": no fallback mame.ini
@@ -378,6 +383,7 @@ TEST_F(GameInformation, APollCallbackLeavesTheTextAsItIs) {
 }
 
 TEST(GameInformationNames, NamesWithShellCharactersAreQueriedAsTheyAre) {
+    TOVRELO_POSIX_ONLY("names written as UTF-8 narrow strings");
     const std::string odd = "it's \"odd\" ;$(touch pwned)`id` \xC3\xA9t\xC3\xA9 $HOME";
     TemporaryDirectory dir;
     StubMame stub(dir, "My MAME ;$(x) `y` \xC3\xA9 \"q\"");
@@ -407,6 +413,7 @@ TEST(ReadCaptureDetails, ReadsAFileWithoutRunningMame) {
 class RealMame : public ::testing::Test {
   protected:
     void SetUp() override {
+        TOVRELO_POSIX_ONLY("Debian's MAME");
         if (!fs::exists("/usr/games/mame")) {
             TOVRELO_MISSING_PREREQUISITE("no /usr/games/mame on this machine");
         }

@@ -51,6 +51,45 @@ TEST(ReadSettingDirectories, TakesTheFirstLineBeginningWithTheSetting) {
     }
 }
 
+#ifdef _WIN32
+
+// Windows: a text is absolute when it holds ":\\" anywhere; nothing is
+// expanded, and a share name or a rooted path without a drive counts from the
+// executable's directory.
+TEST(MakeDirectoryAbsolute, ResolvesAsMameDoes) {
+    ScopedVariable set("TOVRELO_TEST_ROOT", "D:\\data");
+    struct Case {
+        std::u16string directory;
+        std::u16string absolute;
+    };
+    const Case cases[] = {
+        {u"roms", u"C:\\mame\\roms\\"},
+        {u"D:\\roms", u"D:\\roms\\"},
+        {u"d:\\r\u00F6ms", u"d:\\r\u00F6ms\\"},
+        {u"roms\\", u"C:\\mame\\roms\\\\"},  // a second separator, still listable
+        {u"x D:\\roms", u"x D:\\roms\\"},    // anywhere in the text
+        {u"D:roms", u"C:\\mame\\D:roms\\"},
+        {u"\\roms", u"C:\\mame\\\\roms\\"},
+        {u"\\\\server\\share\\roms", u"C:\\mame\\\\\\server\\share\\roms\\"},
+        {u"%TOVRELO_TEST_ROOT%\\roms", u"C:\\mame\\%TOVRELO_TEST_ROOT%\\roms\\"},
+        {u"$TOVRELO_TEST_ROOT", u"C:\\mame\\$TOVRELO_TEST_ROOT\\"},
+        {u"~", u"C:\\mame\\~\\"},
+        {u"/d/roms", u"C:\\mame\\/d/roms\\"},  // a POSIX path is not absolute here
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MakeDirectoryAbsolute(c.directory, u"C:\\mame"), c.absolute)
+            << Narrow(c.directory);
+    }
+}
+
+TEST(MakeDirectoryAbsolute, NeverExpandsTheExecutableDirectory) {
+    const std::u16string executableDirectory = u"C:\\My %PATH% & ^x \u00E9";
+    EXPECT_EQ(MakeDirectoryAbsolute(u"roms", executableDirectory),
+              executableDirectory + u"\\roms\\");
+}
+
+#else
+
 TEST(MakeDirectoryAbsolute, ResolvesAsMameDoes) {
     ScopedVariable home("HOME", "/home/player");
     ScopedVariable set("TOVRELO_TEST_ROOT", "/data");
@@ -91,6 +130,8 @@ TEST(MakeDirectoryAbsolute, NeverExpandsTheExecutableDirectory) {
     EXPECT_EQ(MakeDirectoryAbsolute(u"roms", executableDirectory), executableDirectory + u"/roms/");
 }
 
+#endif
+
 TEST(FindMameIni, PrefersTheFileBesideTheExecutableThenTheFallbacksInOrder) {
     TemporaryDirectory dir;
     std::filesystem::create_directories(dir.Path() / "mame");
@@ -104,6 +145,10 @@ TEST(FindMameIni, PrefersTheFileBesideTheExecutableThenTheFallbacksInOrder) {
     WriteBytes(dir.Path() / "mame" / "mame.ini", "");
     EXPECT_EQ(FindMameIni(dir.Text("mame"), fallbacks), dir.Text("mame/mame.ini"));
 }
+
+// These write their directory texts in POSIX form ("/art" absolute, "$NAME"
+// expanded); the Windows forms are covered by the tables above.
+#ifndef _WIN32
 
 TEST(ReadMameDirectories, DefaultsOnlyWhenNoMameIniExistsAtAll) {
     TemporaryDirectory dir;
@@ -228,6 +273,8 @@ TEST(ReadMameDirectories, AUserIniComesBeforeTheSystemOne) {
     EXPECT_EQ(found.romDirectories, (TextList{platform::FromUtf8(homeText) + u"/myroms/"}));
     EXPECT_TRUE(found.artworkDirectories.empty());
 }
+
+#endif
 
 }  // namespace
 }  // namespace tovrelo

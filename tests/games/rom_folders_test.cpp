@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "support/stub_mame.h"
 #include "support/temporary_directory.h"
 
@@ -33,6 +34,7 @@ std::string Described(const std::vector<RomFolder>& folders) {
 }
 
 TEST(SearchedRomFolders, NamesEachFolderOnceInRegistryOrderAndTellsTheMissingOnes) {
+    TOVRELO_POSIX_ONLY("folder texts in POSIX form");
     TemporaryDirectory dir;
     const std::string shared = (dir.Path() / "shared").string();
     fs::create_directories(shared);
@@ -48,6 +50,7 @@ TEST(SearchedRomFolders, NamesEachFolderOnceInRegistryOrderAndTellsTheMissingOne
 }
 
 TEST(SearchedRomFolders, AMameWithoutMameIniSearchesRomsBesideIt) {
+    TOVRELO_POSIX_ONLY("folder texts in POSIX form");
     TemporaryDirectory dir;
     StubMame mame(dir, "plain");
     EXPECT_EQ(Described(SearchedRomFolders({At(mame)}, {})),

@@ -31,7 +31,11 @@ std::u16string U(std::string_view utf8) {
 }
 
 std::u16string P(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return path.u16string();
+#else
     return FromUtf8(path.string());
+#endif
 }
 
 // Arguments that a shell or a command script would take apart or act on.

@@ -27,3 +27,13 @@ inline bool PrerequisitesRequired() {
         }                                                                       \
         GTEST_SKIP() << message;                                                \
     } while (false)
+
+// Skips, in the Windows build only, a test of something a Windows system does
+// not have (Debian's MAME, a POSIX path form); the reason says what.
+#ifdef _WIN32
+#define TOVRELO_POSIX_ONLY(reason) GTEST_SKIP() << "not on Windows: " << reason
+#else
+#define TOVRELO_POSIX_ONLY(reason) \
+    do {                           \
+    } while (false)
+#endif

@@ -8,6 +8,16 @@
 
 namespace tovrelo::test {
 
+#ifdef _WIN32
+// An empty value removes a variable here.
+inline int setenv(const char* name, const char* value, int) {
+    return _putenv_s(name, value);
+}
+inline int unsetenv(const char* name) {
+    return _putenv_s(name, "");
+}
+#endif
+
 class ScopedVariable {
   public:
     // A null value unsets the variable.

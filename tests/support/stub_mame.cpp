@@ -52,11 +52,11 @@ StubMame::StubMame(const TemporaryDirectory& directory, std::string_view folder)
 }
 
 std::u16string StubMame::ExecutableText() const {
-    return platform::FromNativeBytes(Executable().string());
+    return PathText(Executable());
 }
 
 std::u16string StubMame::DirectoryText() const {
-    return platform::FromNativeBytes(folder_.string());
+    return PathText(folder_);
 }
 
 void StubMame::Write(std::string_view relativePath, std::string_view bytes) const {

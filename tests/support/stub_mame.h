@@ -13,6 +13,13 @@
 
 namespace tovrelo::test {
 
+// The name MAME's executable has on this system.
+#ifdef _WIN32
+inline constexpr const char* kMameFileName = "mame.exe";
+#else
+inline constexpr const char* kMameFileName = "mame";
+#endif
+
 // Files whose presence changes how the stub behaves.
 enum class StubSwitch {
     kHang,      // answers, then sleeps until it is killed
@@ -34,18 +41,34 @@ class StubMame {
     explicit StubMame(const TemporaryDirectory& directory, std::string_view folder = "mame");
 
     const std::filesystem::path& Folder() const { return folder_; }
-    std::filesystem::path Executable() const { return folder_ / "mame"; }
+#ifdef _WIN32
+    std::filesystem::path Executable() const {
+        return folder_ / "mame.exe";
+    }
+#else
+    std::filesystem::path Executable() const {
+        return folder_ / "mame";
+    }
+#endif
     // As core text: the executable's path, and its directory without separator.
     std::u16string ExecutableText() const;
     std::u16string DirectoryText() const;
 
     // Writes a file below the folder, creating the folders on the way.
     void Write(std::string_view relativePath, std::string_view bytes) const;
-    void SetListFull(std::string_view text) const { Write("listfull.txt", text); }
-    void SetListClones(std::string_view text) const { Write("listclones.txt", text); }
+    void SetListFull(std::string_view text) const {
+        Write("listfull.txt", text);
+    }
+    void SetListClones(std::string_view text) const {
+        Write("listclones.txt", text);
+    }
     void SetListXml(std::string_view shortName, std::string_view xml) const;
-    void SetVersion(std::string_view firstLine) const { Write("version.txt", firstLine); }
-    void SetMameIni(std::string_view text) const { Write("mame.ini", text); }
+    void SetVersion(std::string_view firstLine) const {
+        Write("version.txt", firstLine);
+    }
+    void SetMameIni(std::string_view text) const {
+        Write("mame.ini", text);
+    }
     void Set(StubSwitch which, std::string_view value = "1") const;
     void Clear(StubSwitch which) const;
     // An empty-content zip of the given size, <romFolder>/<shortName>.zip.

@@ -3,12 +3,39 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/file_system.h"
 #include "platform/unicode.h"
 
 namespace tovrelo::test {
+
+#ifdef _WIN32
+
+TemporaryDirectory::TemporaryDirectory() {
+    // No mkdtemp here: a new name is tried until one is made by this call.
+    static std::random_device seed;
+    std::mt19937_64 random(seed());
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate = base / ("tovrelo-test-" + std::to_string(random() % 1000000000));
+        std::error_code error;
+        if (std::filesystem::create_directory(candidate, error)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary directory");
+}
+
+// Names below a folder may be given with '/'; the system's own form has '\\'.
+std::u16string PathText(const std::filesystem::path& path) {
+    return std::filesystem::path(path).make_preferred().u16string();
+}
+
+#else
 
 TemporaryDirectory::TemporaryDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tovrelo-test-XXXXXX").string();
@@ -17,6 +44,12 @@ TemporaryDirectory::TemporaryDirectory() {
     }
     path_ = pattern;
 }
+
+std::u16string PathText(const std::filesystem::path& path) {
+    return platform::FromNativeBytes(path.string());
+}
+
+#endif
 
 TemporaryDirectory::~TemporaryDirectory() {
     std::error_code ignored;
@@ -32,11 +65,11 @@ TemporaryDirectory::~TemporaryDirectory() {
 }
 
 std::u16string TemporaryDirectory::Text() const {
-    return platform::FromNativeBytes(path_.string() + "/");
+    return PathText(path_) + platform::kPathSeparator;
 }
 
 std::u16string TemporaryDirectory::Text(std::string_view name) const {
-    return platform::FromNativeBytes((path_ / name).string());
+    return PathText(path_ / name);
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {

@@ -24,6 +24,10 @@ class TemporaryDirectory {
     std::filesystem::path path_;
 };
 
+// A path as core text: its bytes as a native name on POSIX, its UTF-16 form
+// on Windows.
+std::u16string PathText(const std::filesystem::path& path);
+
 // Whole-file helpers for checking bytes in tests.
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);

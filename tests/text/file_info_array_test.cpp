@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
+#include "support/system_path.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -75,6 +77,7 @@ TEST(CollectFiles, NothingForMissingOrEmptyDirectory) {
 }
 
 TEST(CollectFiles, KeepsNamesWithShellCharactersAndNonAscii) {
+    TOVRELO_POSIX_ONLY("names written as UTF-8 narrow strings");
     TemporaryDirectory dir;
     const std::string names[] = {"a b.zip",       "q\"uote'.zip", "semi;colon.zip",
                                  "$(echo x).zip", "`tick`.zip",   "caf\xC3\xA9.zip"};
@@ -107,12 +110,13 @@ TEST(MatchesFileMask, WildcardsAndCase) {
 }
 
 TEST(CFileInfo, TitleAndExtension) {
-    EXPECT_EQ((CFileInfo{u"/art/pacman.png", 0}).GetTitle(), u"pacman");
-    EXPECT_EQ((CFileInfo{u"/art/pacman.png", 0}).GetExtension(), u".png");
-    EXPECT_EQ((CFileInfo{u"/art/pacman", 0}).GetTitle(), u"pacman");
-    EXPECT_EQ((CFileInfo{u"/art/pacman", 0}).GetExtension(), u"");
-    EXPECT_EQ((CFileInfo{u"/a.b/c.d.e", 0}).GetTitle(), u"c.d");
-    EXPECT_EQ((CFileInfo{u"/a.b/c", 0}).GetExtension(), u"");
+    using test::SystemPath;
+    EXPECT_EQ((CFileInfo{SystemPath(u"/art/pacman.png"), 0}).GetTitle(), u"pacman");
+    EXPECT_EQ((CFileInfo{SystemPath(u"/art/pacman.png"), 0}).GetExtension(), u".png");
+    EXPECT_EQ((CFileInfo{SystemPath(u"/art/pacman"), 0}).GetTitle(), u"pacman");
+    EXPECT_EQ((CFileInfo{SystemPath(u"/art/pacman"), 0}).GetExtension(), u"");
+    EXPECT_EQ((CFileInfo{SystemPath(u"/a.b/c.d.e"), 0}).GetTitle(), u"c.d");
+    EXPECT_EQ((CFileInfo{SystemPath(u"/a.b/c"), 0}).GetExtension(), u"");
 }
 
 }  // namespace

@@ -368,4 +368,8 @@ bool StartDetached(const ArgumentVector& arguments, std::u16string_view workingD
     return n == 0;
 }
 
+bool OpenProgram(std::u16string_view program, std::u16string_view workingDirectory) {
+    return StartDetached({std::u16string(program)}, workingDirectory);
+}
+
 }  // namespace tovrelo::platform
