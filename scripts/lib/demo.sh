@@ -5,6 +5,7 @@
 #
 # DEMO_FOLDER gets "mame" (a link to Debian's MAME), "mame.ini" naming its
 # "roms", "artwork" and "snap" folders, an empty zip per demo game in "roms"
+# (one game's set an empty 7z archive, another's an empty folder)
 # and, for each machine that runs without ROMs, a snapshot taken by the
 # running emulator into "snap/<game>/0000.png" as its snapshot key does, with
 # an icon made from it in "artwork". Some of them also get the snapshot as
@@ -17,6 +18,10 @@ demo_mame=${DEMO_MAME:-/usr/games/mame}
 demo_playable=(breakout pong pongd rebound)
 # Well-known drivers, listed as installed games (MAME would ask for their ROMs).
 demo_listed=(1942 defender dkong galaga mslug neogeo pacman sf2)
+# Two more built from discrete logic, their sets kept the other ways MAME
+# reads: an archive in 7z form and a folder.
+demo_7z=(antiairc)
+demo_folder_sets=(crashnsc)
 # Those of the four whose snapshot is copied into the artwork folder too; the
 # information window of the others shows MAME's snapshot itself.
 demo_artwork=(breakout rebound)
@@ -47,9 +52,21 @@ make_demo_folder() {
     for name in "${demo_playable[@]}" "${demo_listed[@]}"; do
         write_empty_zip "$folder/roms/$name.zip"
     done
+    for name in "${demo_7z[@]}"; do
+        write_empty_7z "$folder/roms/$name.7z"
+    done
+    for name in "${demo_folder_sets[@]}"; do
+        mkdir -p "$folder/roms/$name"
+    done
     for name in "${demo_playable[@]}"; do
         take_demo_picture "$folder" "$name" || echo "No picture of $name (MAME did not make one)"
     done
+}
+
+# The 32-byte signature header with an empty next header: a 7z archive
+# without entries, which MAME opens.
+write_empty_7z() {
+    { printf '7z\274\257\047\034\000\004\215\233\325\017' && head -c 20 /dev/zero; } >"$1"
 }
 
 # The 22-byte end record alone is a valid zip without entries.
