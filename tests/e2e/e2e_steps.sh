@@ -33,7 +33,13 @@ screenshot() {
 # Keys go to the main window; without a window manager the X server does not
 # move the keyboard focus back by itself when another window goes away.
 keys() {
-    xdotool windowfocus "$main"
+    # On a loaded machine the X server may refuse the focus for a moment.
+    local tries
+    for tries in 1 2 3 4 5; do
+        xdotool windowfocus "$main" && break
+        [ "$tries" = 5 ] && fail "the main window cannot be given the focus"
+        sleep 1
+    done
     sleep 0.3
     xdotool key --delay 150 "$@"
 }

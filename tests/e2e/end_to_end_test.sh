@@ -38,6 +38,8 @@ source "$here/../../scripts/lib/demo.sh"
 source "$here/e2e_steps.sh"
 # shellcheck source=e2e_set_kinds.sh
 source "$here/e2e_set_kinds.sh"
+# A step that stops the test without a check of its own still says where.
+trap 'fail "stopped at line $LINENO: $BASH_COMMAND"' ERR
 
 rm -rf "$out"
 mkdir -p "$out/screenshots" "$out/home/.mame"
