@@ -108,12 +108,11 @@ emu.register_frame_done(function()
 end, "demo_snapshot")
 LUA
     # MAME sometimes crashes while exiting after the picture is saved; only
-    # the picture counts.
+    # the picture counts, also for a caller that stops at the first failure.
     (cd "$work" && HOME="$work" timeout 120 "$demo_mame" "$name" -noreadconfig \
         -rompath "$folder/roms" -video none -sound none -nothrottle -skip_gameinfo \
         -snapsize "$size" -snapshot_directory "$folder/snap" -homepath "$work" \
         -cfg_directory "$work/cfg" -nvram_directory "$work/nvram" \
-        -autoboot_script "$work/snapshot.lua"
-        true) >/dev/null 2>&1
+        -autoboot_script "$work/snapshot.lua" || true) >/dev/null 2>&1
     rm -rf "$work"
 }
