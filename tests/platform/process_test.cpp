@@ -218,12 +218,16 @@ TEST(RunWithOutputToFile, TheKillReachesWhatTheChildStarted) {
 
 TEST(RunWithOutputToFile, AQuickChildIsNotKeptWaitingForThePollInterval) {
     TemporaryDirectory dir;
-    int polls = 0;
-    for (int i = 0; i < 10; ++i) {
+    // Waiting by sleeping out whole intervals polls at least once every run;
+    // a wait woken by the end polls only when the child really took a whole
+    // interval, which on a busy machine some runs may.
+    bool ranWithoutAPoll = false;
+    for (int run = 0; run < 50 && !ranWithoutAPoll; ++run) {
+        int polls = 0;
         RunWithOutputToFile({u"/bin/true"}, u"", dir.Text("out"), 10s, [&] { ++polls; });
+        ranWithoutAPoll = polls == 0;
     }
-    // Waiting by sleeping out whole intervals would poll at least once a run.
-    EXPECT_LT(polls, 10);
+    EXPECT_TRUE(ranWithoutAPoll);
 }
 
 TEST(RunAndReadOutput, ReturnsWhatTheChildPrinted) {

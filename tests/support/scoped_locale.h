@@ -6,8 +6,13 @@
 
 namespace tovrelo::test {
 
-// The locale most likely to show a decimal comma.
+// The locale most likely to show a decimal comma. Windows' C library knows
+// locales by language and country names, not by POSIX names.
+#ifdef _WIN32
+inline constexpr char kCommaLocale[] = "German_Germany.1252";
+#else
 inline constexpr char kCommaLocale[] = "de_DE.UTF-8";
+#endif
 
 class ScopedLocale {
   public:
