@@ -22,11 +22,12 @@ namespace {
 class CatalogueScan {
   public:
     CatalogueScan(const DriverDescriptions& driverDescriptions, const DriverClones& driverClones,
-                  const SystemDriverSet& systemDrivers, TextMap& iconFiles)
+                  const SystemDriverSet& systemDrivers, TextMap& iconFiles, SetSizes sizes)
         : driverDescriptions_(driverDescriptions),
           driverClones_(driverClones),
           systemDrivers_(systemDrivers),
-          iconFiles_(iconFiles) {
+          iconFiles_(iconFiles),
+          sizes_(sizes) {
         IndexClones(driverClones);
     }
 
@@ -47,7 +48,9 @@ class CatalogueScan {
             return;
         }
         std::vector<RomSet> sets;
-        platform::ListFilesAndFolders(directory, {kSetExtensions[0], kSetExtensions[1]}, sets);
+        platform::ListFilesAndFolders(directory, {kSetExtensions[0], kSetExtensions[1]}, sets,
+                                      sizes_ == SetSizes::kWhenShown ? platform::ListedSizes::kLater
+                                                                     : platform::ListedSizes::kNow);
         KeepOneSetPerName(sets);
         std::vector<std::u16string> shortNames = ShortNamesOf(sets);
         const std::span<RomSet> all(sets);
@@ -292,13 +295,15 @@ class CatalogueScan {
     }
 
     // A folder costs one more listing, made only for the folders that are
-    // games.
+    // games, and when sizes wait for the rows to be shown, not even then.
     void FillEntry(GameEntry& entry, RomSet& set, const MameApplication& application,
                    const std::u16string& executableDirectory) const {
         entry.executablePath = application.fullPath;
         entry.workingDirectory = executableDirectory;
-        const std::uint64_t size = set.isFolder ? platform::SizeOfFilesIn(set.path) : set.size;
-        entry.sizeText = FormatSize(static_cast<double>(size), false);
+        if (set.isFolder ? sizes_ == SetSizes::kWhenScanned : set.sizeKnown) {
+            const std::uint64_t size = set.isFolder ? platform::SizeOfFilesIn(set.path) : set.size;
+            entry.sizeText = FormatSize(static_cast<double>(size), false);
+        }
         entry.isSystemDriver = systemDrivers_.Size() != 0 && systemDrivers_.Contains(set.path);
         if (!entry.isSystemDriver) {
             entry.iconPath = IconOf(entry.shortName);
@@ -310,6 +315,7 @@ class CatalogueScan {
     const DriverClones& driverClones_;
     const SystemDriverSet& systemDrivers_;
     TextMap& iconFiles_;
+    const SetSizes sizes_;
     std::unordered_map<std::u16string_view, Clones> clonesOf_;
     std::unordered_set<std::u16string> scannedArtwork_;
     std::unordered_set<std::u16string> scannedRoms_;
@@ -342,9 +348,9 @@ std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
                                      const DriverDescriptions& driverDescriptions,
                                      const SystemDriverSet& systemDrivers, TextMap& iconFiles,
                                      const TextList& mameIniFallbacks,
-                                     const DriverClones& driverClones) {
+                                     const DriverClones& driverClones, SetSizes sizes) {
     std::vector<GameEntry> catalogue;
-    CatalogueScan scan(driverDescriptions, driverClones, systemDrivers, iconFiles);
+    CatalogueScan scan(driverDescriptions, driverClones, systemDrivers, iconFiles, sizes);
     for (const auto& application : applications) {
         const std::u16string executableDirectory = GetParentDirectory(application.fullPath, false);
         const MameDirectories directories =
@@ -372,6 +378,10 @@ std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
                                      const SystemDriverSet& systemDrivers, TextMap& iconFiles) {
     return ScanCatalogue(applications, driverDescriptions, systemDrivers, iconFiles,
                          DefaultMameIniFallbacks());
+}
+
+std::u16string SizeTextOfSet(std::u16string_view romPath) {
+    return FormatSize(static_cast<double>(platform::SizeOfSet(romPath)), false);
 }
 
 RunWithMenus BuildRunWithMenus(const MameApplications& applications) {

@@ -57,13 +57,23 @@ CatalogueRefresh RefreshCatalogue(const MameApplications& applications,
                                   const DriverDescriptions& driverDescriptions,
                                   const SystemDriverSet& systemDrivers, TextMap& iconFiles);
 
+// When a scan works out the sizes of the sets. Sized when shown, an entry's
+// sizeText stays empty where the listing did not give the size, and
+// SizeTextOfSet gives it when the row is drawn: a whole MAME set's sizes cost
+// one call each on POSIX systems, most of a start-up's listing.
+enum class SetSizes { kWhenScanned, kWhenShown };
+
 // The two halves of a refresh: the catalogue, which needs the executables'
 // paths alone, and the "Run with" menus, which show their versions.
 std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
                                      const DriverDescriptions& driverDescriptions,
                                      const SystemDriverSet& systemDrivers, TextMap& iconFiles,
                                      const TextList& mameIniFallbacks,
-                                     const DriverClones& driverClones);
+                                     const DriverClones& driverClones,
+                                     SetSizes sizes = SetSizes::kWhenScanned);
+
+// The size text of the set at the path, as a scan that sizes sets gives it.
+std::u16string SizeTextOfSet(std::u16string_view romPath);
 std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
                                      const DriverDescriptions& driverDescriptions,
                                      const SystemDriverSet& systemDrivers, TextMap& iconFiles,

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "games/catalogue_refresh.h"
 #include "games/unit_search.h"
 #include "text/text_functions.h"
 
@@ -23,6 +24,9 @@ struct GameListModel::CatalogueData {
     // Entry indices by folded description, sorted once per catalogue.
     std::vector<std::uint32_t> descriptionOrder;
     std::int32_t unflaggedCount = 0;
+    // By entry index: the size texts of entries scanned without theirs, once
+    // their rows have been shown.
+    mutable std::vector<std::u16string> sizeTextsWhenShown;
 
     std::u16string_view FoldedDescription(std::size_t i) const {
         return std::u16string_view(folded).substr(offsets[2 * i],
@@ -220,6 +224,23 @@ std::int32_t GameListModel::CountAvailable() const {
 
 const GameEntry& GameListModel::ShownEntry(std::size_t row) const {
     return shownSource->entries[shownEntries[row]];
+}
+
+const std::u16string& GameListModel::ShownSizeText(std::size_t row) const {
+    const CatalogueData& data = *shownSource;
+    const std::uint32_t index = shownEntries[row];
+    const GameEntry& entry = data.entries[index];
+    if (!entry.sizeText.empty()) {
+        return entry.sizeText;
+    }
+    if (data.sizeTextsWhenShown.size() != data.entries.size()) {
+        data.sizeTextsWhenShown.resize(data.entries.size());
+    }
+    std::u16string& text = data.sizeTextsWhenShown[index];
+    if (text.empty()) {
+        text = SizeTextOfSet(entry.romPath);
+    }
+    return text;
 }
 
 }  // namespace tovrelo

@@ -63,6 +63,10 @@ class GameListModel {
     std::size_t ShownCount() const { return shownEntries.size(); }
     // Valid for row < ShownCount() until the next rebuild.
     const GameEntry& ShownEntry(std::size_t row) const;
+    // The row's size text: its entry's, or for an entry scanned without it,
+    // the size of its set worked out when first asked for and kept with the
+    // catalogue. For the window's thread alone.
+    const std::u16string& ShownSizeText(std::size_t row) const;
 
   private:
     // Case-sensitive filtering of the entry at a position of the description

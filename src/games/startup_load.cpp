@@ -20,7 +20,7 @@ StartupLoad::Result StartupLoad::Run(ApplicationState& state, const TextList& ma
     // window thread, which takes them over in Finish.
     std::vector<GameEntry> entries =
         ScanCatalogue(state.applications, state.driverDescriptions, state.systemDrivers,
-                      result.iconFiles, mameIniFallbacks, state.driverClones);
+                      result.iconFiles, mameIniFallbacks, state.driverClones, SetSizes::kWhenShown);
     result.catalogue = GameListModel::Prepare(std::move(entries));
     return result;
 }

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "platform/file_system.h"
 #include "platform/system_calls.h"
 #include "platform/unicode.h"
@@ -65,6 +67,13 @@ std::u16string PathOf(const std::u16string& prefix, std::string_view name) {
     return path;
 }
 
+void AddListed(std::vector<ListedEntry>& entries, std::u16string path, int extension) {
+    ListedEntry& listed = entries.emplace_back();
+    listed.path = std::move(path);
+    listed.extension = static_cast<std::uint8_t>(extension);
+    listed.sizeKnown = false;
+}
+
 }  // namespace
 
 bool ListFilesByExtension(std::u16string_view directory, std::string_view extension,
@@ -100,7 +109,7 @@ bool ListFilesByExtension(std::u16string_view directory, std::string_view extens
 
 bool ListFilesAndFolders(std::u16string_view directory,
                          std::initializer_list<std::string_view> extensions,
-                         std::vector<ListedEntry>& entries) {
+                         std::vector<ListedEntry>& entries, ListedSizes sizes) {
     DIR* dir = Calls().opendir(NativePath(directory).c_str());
     if (dir == nullptr) {
         return false;
@@ -118,6 +127,10 @@ bool ListFilesAndFolders(std::u16string_view directory,
         if (!isFolder) {
             const bool mayBeFolder = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
             if (extension < 0 && !mayBeFolder) {
+                continue;
+            }
+            if (!mayBeFolder && sizes == ListedSizes::kLater) {
+                AddListed(entries, PathOf(prefix, name), extension);
                 continue;
             }
             struct stat info {};
@@ -159,6 +172,14 @@ std::uint64_t SizeOfFilesIn(std::u16string_view folder) {
     }
     Calls().closedir(dir);
     return total;
+}
+
+std::uint64_t SizeOfSet(std::u16string_view path) {
+    struct stat info {};
+    if (stat(NativePath(path).c_str(), &info) != 0) {
+        return 0;
+    }
+    return S_ISDIR(info.st_mode) ? SizeOfFilesIn(path) : static_cast<std::uint64_t>(info.st_size);
 }
 
 }  // namespace tovrelo::platform

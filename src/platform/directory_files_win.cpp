@@ -80,7 +80,7 @@ int MatchingExtension(std::wstring_view name, std::initializer_list<std::string_
 
 bool ListFilesAndFolders(std::u16string_view directory,
                          std::initializer_list<std::string_view> extensions,
-                         std::vector<ListedEntry>& entries) {
+                         std::vector<ListedEntry>& entries, ListedSizes) {
     if (directory.empty()) {
         return false;
     }
@@ -125,6 +125,18 @@ bool ListFilesByExtension(std::u16string_view directory, std::string_view extens
             files.push_back({prefix + FromWidePath(name), SizeOf(data)});
         }
     });
+}
+
+std::uint64_t SizeOfSet(std::u16string_view path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() ||
+        GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data) == 0) {
+        return 0;
+    }
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return SizeOfFilesIn(path);
+    }
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 }  // namespace tovrelo::platform

@@ -73,7 +73,8 @@ void GameRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->setFont(option.font);
         painter->setPen(selected ? palette_.highlightText : palette_.windowText);
         const QRect cell = option.rect.adjusted(kTextInset, 0, -kTextInset, 0);
-        const QString size = QString::fromStdU16String(entry.sizeText);
+        const QString size =
+            QString::fromStdU16String(games_.ShownSizeText(static_cast<std::size_t>(index.row())));
         const QString description = painter->fontMetrics().elidedText(
             QString::fromStdU16String(entry.description), Qt::ElideRight, cell.width());
         painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, description);

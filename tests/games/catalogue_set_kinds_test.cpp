@@ -73,27 +73,53 @@ class CatalogueSetKinds : public ::testing::Test {
         return FromNativeBytes((roms / name).string());
     }
 
-    std::vector<GameEntry> Scan() const {
+    std::vector<GameEntry> Scan(SetSizes sizes = SetSizes::kWhenScanned) const {
         TextMap iconFiles;
         const TextList noFallbacks;
         // Every refresh runs with the rom folder named explicitly.
         WriteBytes(dir.Path() / "mame.ini", "rompath " + roms.string() + "\n");
-        return ScanCatalogue({application}, kDrivers, systemDrivers, iconFiles, noFallbacks,
-                             clones);
+        return ScanCatalogue({application}, kDrivers, systemDrivers, iconFiles, noFallbacks, clones,
+                             sizes);
     }
 
-    std::vector<Row> Rows() const {
-        std::vector<Row> rows;
+    Row RowOf(const GameEntry& entry, const std::u16string& sizeText) const {
         const std::string prefix = roms.string() + "/";
-        for (const auto& entry : Scan()) {
-            const std::string path = platform::ToNativeBytes(entry.romPath);
-            rows.push_back({platform::ToUtf8(entry.shortName),
-                            path.starts_with(prefix) ? path.substr(prefix.size()) : path,
-                            platform::ToUtf8(entry.sizeText)});
-        }
+        const std::string path = platform::ToNativeBytes(entry.romPath);
+        return {platform::ToUtf8(entry.shortName),
+                path.starts_with(prefix) ? path.substr(prefix.size()) : path,
+                platform::ToUtf8(sizeText)};
+    }
+
+    static std::vector<Row> Sorted(std::vector<Row> rows) {
         std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
             return a.shortName < b.shortName || (a.shortName == b.shortName && a.set < b.set);
         });
+        return rows;
+    }
+
+    // The rows of a scan that sizes the sets, after checking that a scan
+    // leaving the sizes to the shown rows shows the same.
+    std::vector<Row> Rows() const {
+        std::vector<Row> rows;
+        for (const auto& entry : Scan()) {
+            rows.push_back(RowOf(entry, entry.sizeText));
+        }
+        std::vector<GameEntry> unsized = Scan(SetSizes::kWhenShown);
+        for (const auto& entry : unsized) {
+            // Only a link needs a look at what it names before it is listed.
+            EXPECT_TRUE(entry.sizeText.empty() ||
+                        fs::is_symlink(platform::ToNativeBytes(entry.romPath)))
+                << platform::ToUtf8(entry.romPath);
+        }
+        GameListModel model;
+        model.SetCatalogue(std::move(unsized));
+        model.RebuildShownEntries(true);
+        std::vector<Row> shown;
+        for (std::size_t row = 0; row < model.ShownCount(); ++row) {
+            shown.push_back(RowOf(model.ShownEntry(row), model.ShownSizeText(row)));
+        }
+        rows = Sorted(std::move(rows));
+        EXPECT_EQ(Sorted(std::move(shown)), rows) << "sized when shown";
         return rows;
     }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,22 +35,25 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
+// The rows as the list shows them, sizes included.
 std::vector<Row> RowsOf(GameListModel& model) {
     model.RebuildShownEntries(true);
     std::vector<Row> rows;
     for (std::size_t i = 0; i < model.ShownCount(); ++i) {
         const GameEntry& e = model.ShownEntry(i);
         rows.push_back({e.description, e.shortName, e.iconPath, e.executablePath,
-                        e.workingDirectory, e.romPath, e.sizeText, e.isSystemDriver});
+                        e.workingDirectory, e.romPath, model.ShownSizeText(i), e.isSystemDriver});
     }
     return rows;
 }
 
+// The entries as scanned; their sizes are left out, as the start-up's scan
+// leaves them to the shown rows.
 std::vector<Row> CatalogueOf(const GameListModel& model) {
     std::vector<Row> rows;
     for (const GameEntry& e : model.Catalogue()) {
         rows.push_back({e.description, e.shortName, e.iconPath, e.executablePath,
-                        e.workingDirectory, e.romPath, e.sizeText, e.isSystemDriver});
+                        e.workingDirectory, e.romPath, u"", e.isSystemDriver});
     }
     return rows;
 }
@@ -149,6 +153,11 @@ TEST(StartupLoad, GivesWhatLoadingAndRefreshingGive) {
     model.SetCatalogue(std::move(*prepared));
     // 5000 sets, 500 clones they hold, and the second executable's own.
     EXPECT_EQ(model.Catalogue().size(), 5501u);
+#ifndef _WIN32
+    // The listing asked for no size; the shown rows do.
+    EXPECT_TRUE(std::all_of(model.Catalogue().begin(), model.Catalogue().end(),
+                            [](const GameEntry& e) { return e.sizeText.empty(); }));
+#endif
 }
 
 TEST(StartupLoad, MissingOrUnreadableListsGiveWhatLoadingGives) {

@@ -159,7 +159,7 @@ TEST(GameRowPainting, TheDescriptionSitsLeftAndTheSizeRightInTheCell) {
     EXPECT_GE(right, cell.right() - 5);
     const QRect middle(cell.left() + cell.width() / 2, cell.top(), 40, cell.height());
     EXPECT_EQ(CountColour(image, middle, text), 0);
-    EXPECT_EQ(window.Model().ShownEntry(static_cast<std::size_t>(row)).sizeText, u"4 KB");
+    EXPECT_EQ(window.Model().ShownSizeText(static_cast<std::size_t>(row)), u"4 KB");
     // A row without an icon leaves column 0 in the row's background.
     const QRect icon = window.List()->visualRect(window.List()->model()->index(row, 0));
     EXPECT_EQ(CountColour(image, icon, fixture.app->palette.windowBackground),

@@ -417,7 +417,7 @@ TEST(Language, SizesKeepTheirPoint) {
          {std::pair{u"mspacman", u"1.5 KB"}, {u"dkong", u"4.2 MB"}}) {
         const int row = fixture.RowOf(shortName);
         ASSERT_GE(row, 0);
-        EXPECT_EQ(fixture.window->Model().ShownEntry(static_cast<std::size_t>(row)).sizeText, size);
+        EXPECT_EQ(fixture.window->Model().ShownSizeText(static_cast<std::size_t>(row)), size);
     }
     fixture.Close();
 }

@@ -25,7 +25,7 @@ bool CommaLocaleActive() {
 std::u16string SizeTextOf(test::MainWindowFixture& fixture, std::u16string_view shortName) {
     const int row = fixture.RowOf(shortName);
     return row < 0 ? u"(not shown)"
-                   : fixture.window->Model().ShownEntry(static_cast<std::size_t>(row)).sizeText;
+                   : fixture.window->Model().ShownSizeText(static_cast<std::size_t>(row));
 }
 
 TEST(CommaLocale, TheGameListShowsSizesWithAPoint) {
