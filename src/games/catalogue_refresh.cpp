@@ -17,10 +17,15 @@
 namespace tovrelo {
 namespace {
 
-// One refresh: every directory is scanned once, however many executables
-// name it, compared by its exact text.
+// The games and icons of one refresh, made from its listing.
 class CatalogueScan {
   public:
+    // A set is a folder named after the machine, or an archive of one of
+    // these kinds.
+    static constexpr std::string_view kSetExtensions[] = {".zip", ".7z"};
+
+    using RomSet = platform::ListedEntry;
+
     CatalogueScan(const DriverDescriptions& driverDescriptions, const DriverClones& driverClones,
                   const SystemDriverSet& systemDrivers, TextMap& iconFiles, SetSizes sizes)
         : driverDescriptions_(driverDescriptions),
@@ -31,27 +36,14 @@ class CatalogueScan {
         IndexClones(driverClones);
     }
 
-    void ScanArtwork(const std::u16string& directory) {
-        if (!scannedArtwork_.insert(directory).second) {
-            return;
-        }
-        std::vector<platform::FileRecord> icons;
-        platform::ListFilesByExtension(directory, ".ico", icons);
+    void AddIcons(std::vector<platform::FileRecord>& icons) {
         for (auto& icon : icons) {
             iconFiles_.insert_or_assign(GetFileName(icon.path, false), std::move(icon.path));
         }
     }
 
-    void ScanRoms(const std::u16string& directory, const MameApplication& application,
+    void AddGames(std::vector<RomSet>& sets, const MameApplication& application,
                   const std::u16string& executableDirectory, std::vector<GameEntry>& catalogue) {
-        if (!scannedRoms_.insert(directory).second) {
-            return;
-        }
-        std::vector<RomSet> sets;
-        platform::ListFilesAndFolders(directory, {kSetExtensions[0], kSetExtensions[1]}, sets,
-                                      sizes_ == SetSizes::kWhenShown ? platform::ListedSizes::kLater
-                                                                     : platform::ListedSizes::kNow);
-        KeepOneSetPerName(sets);
         std::vector<std::u16string> shortNames = ShortNamesOf(sets);
         const std::span<RomSet> all(sets);
         const std::span<std::u16string> names(shortNames);
@@ -83,14 +75,17 @@ class CatalogueScan {
         std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(catalogue));
     }
 
+    static std::vector<RomSet> ListSets(const std::u16string& directory, SetSizes sizes) {
+        std::vector<RomSet> sets;
+        platform::ListFilesAndFolders(directory, {kSetExtensions[0], kSetExtensions[1]}, sets,
+                                      sizes == SetSizes::kWhenShown ? platform::ListedSizes::kLater
+                                                                    : platform::ListedSizes::kNow);
+        KeepOneSetPerName(sets);
+        return sets;
+    }
+
   private:
     static constexpr std::size_t kSetsWorthASecondThread = 4096;
-
-    // A set is a folder named after the machine, or an archive of one of
-    // these kinds.
-    static constexpr std::string_view kSetExtensions[] = {".zip", ".7z"};
-
-    using RomSet = platform::ListedEntry;
 
     struct Clone {
         const std::u16string* shortName;
@@ -317,8 +312,6 @@ class CatalogueScan {
     TextMap& iconFiles_;
     const SetSizes sizes_;
     std::unordered_map<std::u16string_view, Clones> clonesOf_;
-    std::unordered_set<std::u16string> scannedArtwork_;
-    std::unordered_set<std::u16string> scannedRoms_;
 };
 
 void AddRunWithItems(const MameApplication& application, RunWithMenus& menus) {
@@ -349,17 +342,58 @@ std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
                                      const SystemDriverSet& systemDrivers, TextMap& iconFiles,
                                      const TextList& mameIniFallbacks,
                                      const DriverClones& driverClones, SetSizes sizes) {
-    std::vector<GameEntry> catalogue;
-    CatalogueScan scan(driverDescriptions, driverClones, systemDrivers, iconFiles, sizes);
+    return ScanListedCatalogue(ListCatalogueFolders(applications, mameIniFallbacks, sizes),
+                               driverDescriptions, systemDrivers, iconFiles, driverClones);
+}
+
+CatalogueListing ListCatalogueFolders(const MameApplications& applications,
+                                      const TextList& mameIniFallbacks, SetSizes sizes) {
+    CatalogueListing listing;
+    listing.sizes = sizes;
+    // Every directory is listed once, however many executables name it,
+    // compared by its exact text.
+    std::unordered_set<std::u16string> artwork, roms;
     for (const auto& application : applications) {
-        const std::u16string executableDirectory = GetParentDirectory(application.fullPath, false);
+        auto& executable = listing.executables.emplace_back();
+        executable.application = &application;
+        executable.directory = GetParentDirectory(application.fullPath, false);
         const MameDirectories directories =
-            ReadMameDirectories(executableDirectory, mameIniFallbacks);
+            ReadMameDirectories(executable.directory, mameIniFallbacks);
         for (const auto& directory : directories.artworkDirectories) {
-            scan.ScanArtwork(directory);
+            if (artwork.insert(directory).second) {
+                auto& folder = executable.folders.emplace_back();
+                folder.directory = directory;
+                folder.isArtwork = true;
+                platform::ListFilesByExtension(directory, ".ico", folder.icons);
+            }
         }
         for (const auto& directory : directories.romDirectories) {
-            scan.ScanRoms(directory, application, executableDirectory, catalogue);
+            if (roms.insert(directory).second) {
+                auto& folder = executable.folders.emplace_back();
+                folder.directory = directory;
+                folder.sets = CatalogueScan::ListSets(directory, sizes);
+            }
+        }
+    }
+    return listing;
+}
+
+// The icons of each executable's artwork folders are known to the games of its
+// own ROM folders and those of the executables after it.
+std::vector<GameEntry> ScanListedCatalogue(CatalogueListing listing,
+                                           const DriverDescriptions& driverDescriptions,
+                                           const SystemDriverSet& systemDrivers, TextMap& iconFiles,
+                                           const DriverClones& driverClones) {
+    std::vector<GameEntry> catalogue;
+    CatalogueScan scan(driverDescriptions, driverClones, systemDrivers, iconFiles, listing.sizes);
+    for (auto& executable : listing.executables) {
+        for (auto& folder : executable.folders) {
+            if (folder.isArtwork) {
+                scan.AddIcons(folder.icons);
+            } else {
+                scan.AddGames(folder.sets, *executable.application, executable.directory,
+                              catalogue);
+            }
         }
     }
     return catalogue;

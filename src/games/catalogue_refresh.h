@@ -13,6 +13,7 @@
 #include "app/list_files.h"
 #include "app/mame_application.h"
 #include "games/game_entry.h"
+#include "platform/directory_files.h"
 #include "text/text_functions.h"
 
 namespace tovrelo {
@@ -74,6 +75,34 @@ std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
 
 // The size text of the set at the path, as a scan that sizes sets gives it.
 std::u16string SizeTextOfSet(std::u16string_view romPath);
+
+// The half of a scan that needs no driver list: every executable's artwork
+// and ROM folders listed, each folder once, in the order the scan visits
+// them. Made on one thread while the driver list is read on another.
+struct CatalogueListing {
+    struct Folder {
+        std::u16string directory;
+        std::vector<platform::FileRecord> icons;  // an artwork folder's
+        std::vector<platform::ListedEntry> sets;  // a ROM folder's, one set per name
+        bool isArtwork = false;
+    };
+    struct Executable {
+        const MameApplication* application = nullptr;
+        std::u16string directory;
+        std::vector<Folder> folders;
+    };
+    std::vector<Executable> executables;
+    SetSizes sizes = SetSizes::kWhenScanned;
+};
+
+// The applications must stay as they are until the listing has been scanned.
+CatalogueListing ListCatalogueFolders(const MameApplications& applications,
+                                      const TextList& mameIniFallbacks, SetSizes sizes);
+// The other half: the games of the listed sets, as ScanCatalogue gives them.
+std::vector<GameEntry> ScanListedCatalogue(CatalogueListing listing,
+                                           const DriverDescriptions& driverDescriptions,
+                                           const SystemDriverSet& systemDrivers, TextMap& iconFiles,
+                                           const DriverClones& driverClones);
 std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
                                      const DriverDescriptions& driverDescriptions,
                                      const SystemDriverSet& systemDrivers, TextMap& iconFiles,

@@ -14,13 +14,26 @@ StartupLoad::~StartupLoad() {
 }
 
 StartupLoad::Result StartupLoad::Run(ApplicationState& state, const TextList& mameIniFallbacks) {
+    // The folders are listed while the driver lists are read; the sizes of
+    // the sets wait for their rows to be shown.
+    const auto list = [&state, &mameIniFallbacks] {
+        return ListCatalogueFolders(state.applications, mameIniFallbacks, SetSizes::kWhenShown);
+    };
+    std::future<CatalogueListing> listing;
+    try {
+        listing = std::async(std::launch::async, list);
+    } catch (const std::system_error&) {
+        std::promise<CatalogueListing> done;
+        done.set_value(list());
+        listing = done.get_future();
+    }
     state.LoadLists();
     Result result;
     // The scan's icon files go to a map of its own: the state's belongs to the
     // window thread, which takes them over in Finish.
     std::vector<GameEntry> entries =
-        ScanCatalogue(state.applications, state.driverDescriptions, state.systemDrivers,
-                      result.iconFiles, mameIniFallbacks, state.driverClones, SetSizes::kWhenShown);
+        ScanListedCatalogue(listing.get(), state.driverDescriptions, state.systemDrivers,
+                            result.iconFiles, state.driverClones);
     result.catalogue = GameListModel::Prepare(std::move(entries));
     return result;
 }
