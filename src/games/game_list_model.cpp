@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "games/catalogue_refresh.h"
@@ -61,10 +63,10 @@ bool Contains(std::u16string_view text, std::u16string_view part) {
 constexpr std::size_t kPrefixUnits = 16;
 using SortKey = std::array<std::uint64_t, kPrefixUnits / 4>;
 
-SortKey SortPrefix(std::u16string_view folded) {
+SortKey SortPrefix(std::u16string_view text) {
     SortKey prefix{};
     for (std::size_t i = 0; i < kPrefixUnits; ++i) {
-        prefix[i / 4] = (prefix[i / 4] << 16) | (i < folded.size() ? folded[i] : 0u);
+        prefix[i / 4] = (prefix[i / 4] << 16) | (i < text.size() ? Folded(text[i]) : 0u);
     }
     return prefix;
 }
@@ -74,23 +76,53 @@ struct SortItem {
     std::uint32_t index;
 };
 
+// The descriptions as their folded texts order them, unit by unit.
+bool FoldedLess(std::u16string_view a, std::u16string_view b) {
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](char16_t x, char16_t y) { return Folded(x) < Folded(y); });
+}
+
+// Sorts the items, the second half on another core when there is one, and
+// merges the halves.
+template <typename Less>
+void SortOnTwoCores(std::vector<SortItem>& items, Less less) {
+    constexpr std::size_t kWorthASecondThread = 8192;
+    const auto middle = items.begin() + static_cast<std::ptrdiff_t>(items.size() / 2);
+    std::future<void> second;
+    if (items.size() >= kWorthASecondThread) {
+        try {
+            second = std::async(std::launch::async, [&] { std::sort(middle, items.end(), less); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the whole is sorted here.
+        }
+    }
+    if (!second.valid()) {
+        std::sort(items.begin(), items.end(), less);
+        return;
+    }
+    std::sort(items.begin(), middle, less);
+    second.get();
+    std::inplace_merge(items.begin(), middle, items.end(), less);
+}
+
 }  // namespace
 
-// Folded texts compare unit by unit exactly as the descriptions do with A-Z
+// Descriptions compare unit by unit exactly as their folded texts do, A-Z
 // taken as a-z; std::sort makes no promise for equal ones.
 void GameListModel::SortByDescription(CatalogueData& data) {
     std::vector<SortItem> items;
     items.reserve(data.entries.size());
     for (std::size_t i = 0; i < data.entries.size(); ++i) {
-        items.push_back({SortPrefix(data.FoldedDescription(i)), static_cast<std::uint32_t>(i)});
+        items.push_back({SortPrefix(data.entries[i].description), static_cast<std::uint32_t>(i)});
     }
-    std::sort(items.begin(), items.end(), [&data](const SortItem& a, const SortItem& b) {
+    SortOnTwoCores(items, [&data](const SortItem& a, const SortItem& b) {
         for (std::size_t k = 0; k < a.prefix.size(); ++k) {
             if (a.prefix[k] != b.prefix[k]) {
                 return a.prefix[k] < b.prefix[k];
             }
         }
-        return data.FoldedDescription(a.index) < data.FoldedDescription(b.index);
+        return FoldedLess(data.entries[a.index].description, data.entries[b.index].description);
     });
     data.descriptionOrder.reserve(items.size());
     for (const SortItem& item : items) {
@@ -131,9 +163,8 @@ GameListModel::PreparedCatalogue GameListModel::Prepare(std::vector<GameEntry> e
     for (const auto& entry : data->entries) {
         data->unflaggedCount += entry.isSystemDriver ? 0 : 1;
     }
-    // Sorted once on the texts in catalogue order, then laid out again in the
-    // sorted order, so that every rebuild, filtered or not, keeps it for free.
-    FoldTexts(*data, nullptr);
+    // Sorted once, then the folded texts laid out in the sorted order, so
+    // that every rebuild, filtered or not, keeps it for free.
     SortByDescription(*data);
     FoldTexts(*data, &data->descriptionOrder);
     PreparedCatalogue prepared;

@@ -209,6 +209,41 @@ TEST(GameListModel, SortComparesDescriptionsWithAsciiFoldedAndOtherUnitsByValue)
               (std::vector<std::u16string>{u"7", u"6", u"3", u"4", u"1", u"5", u"2"}));
 }
 
+// A whole MAME set is sorted in two halves at once and merged; descriptions
+// that share more than the compared prefix, or differ only in case, must
+// still come out in the folded order, each entry once.
+TEST(GameListModel, ACatalogueLargeEnoughForTwoSortsIsSortedAsOne) {
+    std::vector<GameEntry> entries;
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        std::u16string description = (seed >> 8) % 2 ? u"Street Fighter II: The World " : u"street";
+        for (int k = 0; k < 3; ++k) {
+            description.push_back(static_cast<char16_t>(u"aAbB_z\u00E9"[(seed >> (4 * k)) % 7]));
+        }
+        entries.push_back(Entry(std::move(description), u"set" + std::u16string(1, u'0' + i % 10)));
+    }
+    GameListModel model;
+    model.SetCatalogue(entries);
+    model.RebuildShownEntries(true);
+    ASSERT_EQ(model.ShownCount(), entries.size());
+    const auto folded = [](std::u16string text) {
+        for (auto& unit : text) {
+            unit = unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
+        }
+        return text;
+    };
+    std::vector<std::u16string> expected, shown;
+    for (const auto& entry : entries) {
+        expected.push_back(folded(entry.description));
+    }
+    std::sort(expected.begin(), expected.end());
+    for (std::size_t row = 0; row < model.ShownCount(); ++row) {
+        shown.push_back(folded(model.ShownEntry(row).description));
+    }
+    EXPECT_EQ(shown, expected);
+}
+
 TEST(GameListModel, EqualDescriptionsFromTwoExecutablesAreBothShown) {
     GameListModel model;
     auto first = Entry(u"Pac-Man", u"pacman"), second = Entry(u"PAC-MAN", u"pacman");
