@@ -6,6 +6,22 @@
 #include "games/catalogue_refresh.h"
 
 namespace tovrelo {
+namespace {
+
+// The work's result to come from a thread of its own, or without a thread to
+// be had, done here and now.
+template <typename Work>
+auto StartOrDo(Work work) -> std::future<decltype(work())> {
+    try {
+        return std::async(std::launch::async, std::move(work));
+    } catch (const std::system_error&) {
+        std::promise<decltype(work())> done;
+        done.set_value(work());
+        return done.get_future();
+    }
+}
+
+}  // namespace
 
 StartupLoad::~StartupLoad() {
     if (running_.valid()) {
@@ -16,17 +32,9 @@ StartupLoad::~StartupLoad() {
 StartupLoad::Result StartupLoad::Run(ApplicationState& state, const TextList& mameIniFallbacks) {
     // The folders are listed while the driver lists are read; the sizes of
     // the sets wait for their rows to be shown.
-    const auto list = [&state, &mameIniFallbacks] {
+    std::future<CatalogueListing> listing = StartOrDo([&state, &mameIniFallbacks] {
         return ListCatalogueFolders(state.applications, mameIniFallbacks, SetSizes::kWhenShown);
-    };
-    std::future<CatalogueListing> listing;
-    try {
-        listing = std::async(std::launch::async, list);
-    } catch (const std::system_error&) {
-        std::promise<CatalogueListing> done;
-        done.set_value(list());
-        listing = done.get_future();
-    }
+    });
     state.LoadLists();
     Result result;
     // The scan's icon files go to a map of its own: the state's belongs to the
@@ -41,14 +49,8 @@ StartupLoad::Result StartupLoad::Run(ApplicationState& state, const TextList& ma
 void StartupLoad::Start(ApplicationState& state, TextList mameIniFallbacks) {
     Finish();
     state_ = &state;
-    auto work = [&state, fallbacks = std::move(mameIniFallbacks)] { return Run(state, fallbacks); };
-    try {
-        running_ = std::async(std::launch::async, work);
-    } catch (const std::system_error&) {
-        std::promise<Result> done;
-        done.set_value(work());
-        running_ = done.get_future();
-    }
+    running_ = StartOrDo(
+        [&state, fallbacks = std::move(mameIniFallbacks)] { return Run(state, fallbacks); });
 }
 
 void StartupLoad::Finish() {
