@@ -5,6 +5,7 @@
 #include <future>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "games/catalogue_refresh.h"
@@ -27,8 +28,8 @@ struct GameListModel::CatalogueData {
     std::vector<std::uint32_t> descriptionOrder;
     std::int32_t unflaggedCount = 0;
     // By entry index: the size texts of entries scanned without theirs, once
-    // their rows have been shown.
-    mutable std::vector<std::u16string> sizeTextsWhenShown;
+    // their rows have been shown (a few screens of them, mostly).
+    mutable std::unordered_map<std::uint32_t, std::u16string> sizeTextsWhenShown;
 
     std::u16string_view FoldedDescription(std::size_t i) const {
         return std::u16string_view(folded).substr(offsets[2 * i],
@@ -264,14 +265,11 @@ const std::u16string& GameListModel::ShownSizeText(std::size_t row) const {
     if (!entry.sizeText.empty()) {
         return entry.sizeText;
     }
-    if (data.sizeTextsWhenShown.size() != data.entries.size()) {
-        data.sizeTextsWhenShown.resize(data.entries.size());
+    auto [text, added] = data.sizeTextsWhenShown.try_emplace(index);
+    if (added) {
+        text->second = SizeTextOfSet(entry.romPath);
     }
-    std::u16string& text = data.sizeTextsWhenShown[index];
-    if (text.empty()) {
-        text = SizeTextOfSet(entry.romPath);
-    }
-    return text;
+    return text->second;
 }
 
 }  // namespace tovrelo
