@@ -64,10 +64,10 @@ bool Contains(std::u16string_view text, std::u16string_view part) {
 constexpr std::size_t kPrefixUnits = 16;
 using SortKey = std::array<std::uint64_t, kPrefixUnits / 4>;
 
-SortKey SortPrefix(std::u16string_view text) {
+SortKey SortPrefix(std::u16string_view folded) {
     SortKey prefix{};
     for (std::size_t i = 0; i < kPrefixUnits; ++i) {
-        prefix[i / 4] = (prefix[i / 4] << 16) | (i < text.size() ? Folded(text[i]) : 0u);
+        prefix[i / 4] = (prefix[i / 4] << 16) | (i < folded.size() ? folded[i] : 0u);
     }
     return prefix;
 }
@@ -76,13 +76,6 @@ struct SortItem {
     SortKey prefix;
     std::uint32_t index;
 };
-
-// The descriptions as their folded texts order them, unit by unit.
-bool FoldedLess(std::u16string_view a, std::u16string_view b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char16_t x, char16_t y) { return Folded(x) < Folded(y); });
-}
 
 // Sorts the items, the second half on another core when there is one, and
 // merges the halves.
@@ -109,13 +102,13 @@ void SortOnTwoCores(std::vector<SortItem>& items, Less less) {
 
 }  // namespace
 
-// Descriptions compare unit by unit exactly as their folded texts do, A-Z
+// Folded texts compare unit by unit exactly as the descriptions do with A-Z
 // taken as a-z; std::sort makes no promise for equal ones.
 void GameListModel::SortByDescription(CatalogueData& data) {
     std::vector<SortItem> items;
     items.reserve(data.entries.size());
     for (std::size_t i = 0; i < data.entries.size(); ++i) {
-        items.push_back({SortPrefix(data.entries[i].description), static_cast<std::uint32_t>(i)});
+        items.push_back({SortPrefix(data.FoldedDescription(i)), static_cast<std::uint32_t>(i)});
     }
     SortOnTwoCores(items, [&data](const SortItem& a, const SortItem& b) {
         for (std::size_t k = 0; k < a.prefix.size(); ++k) {
@@ -123,7 +116,14 @@ void GameListModel::SortByDescription(CatalogueData& data) {
                 return a.prefix[k] < b.prefix[k];
             }
         }
-        return FoldedLess(data.entries[a.index].description, data.entries[b.index].description);
+        // Equal prefixes: texts of sixteen units or more agree on those.
+        std::u16string_view x = data.FoldedDescription(a.index);
+        std::u16string_view y = data.FoldedDescription(b.index);
+        if (x.size() >= kPrefixUnits && y.size() >= kPrefixUnits) {
+            x.remove_prefix(kPrefixUnits);
+            y.remove_prefix(kPrefixUnits);
+        }
+        return x < y;
     });
     data.descriptionOrder.reserve(items.size());
     for (const SortItem& item : items) {
@@ -164,8 +164,9 @@ GameListModel::PreparedCatalogue GameListModel::Prepare(std::vector<GameEntry> e
     for (const auto& entry : data->entries) {
         data->unflaggedCount += entry.isSystemDriver ? 0 : 1;
     }
-    // Sorted once, then the folded texts laid out in the sorted order, so
-    // that every rebuild, filtered or not, keeps it for free.
+    // Sorted once on the texts in catalogue order, then laid out again in the
+    // sorted order, so that every rebuild, filtered or not, keeps it for free.
+    FoldTexts(*data, nullptr);
     SortByDescription(*data);
     FoldTexts(*data, &data->descriptionOrder);
     PreparedCatalogue prepared;
