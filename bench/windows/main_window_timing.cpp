@@ -25,6 +25,7 @@
 #include "controls/rich_edit_ctrl_ex.h"
 #include "games/clone_list.h"
 #include "games/driver_list.h"
+#include "games/game_entry.h"
 #include "platform/unicode.h"
 #include "windows/form_tovrelo.h"
 #include "windows/game_list_view.h"
@@ -89,9 +90,20 @@ void PrepareDataDirectory(const std::filesystem::path& fixture, const std::files
         << (mame / "mame").string() << "\"/>\r\n</body>\r\n</apps>\r\n";
 }
 
+// A clone listed from its parent's merged set shows the parent's set.
+bool ShownFromAnotherSet(const tovrelo::GameEntry& entry) {
+    const std::u16string& path = entry.romPath;
+    const std::size_t nameStart = path.find_last_of(u"/\\") + 1;
+    const std::size_t nameEnd = path.rfind(u'.');
+    const std::size_t length = nameEnd == std::u16string::npos || nameEnd < nameStart
+                                   ? std::u16string::npos
+                                   : nameEnd - nameStart;
+    return path.compare(nameStart, length, entry.shortName) != 0;
+}
+
 struct Figures {
     std::vector<double> startups, rebuilds, filteredRebuilds, keystrokes;
-    std::size_t rows = 0, filteredRows = 0;
+    std::size_t rows = 0, rowsFromAnotherSet = 0, filteredRows = 0;
 };
 
 // One window from start-up to close, its figures added to those of the others.
@@ -110,6 +122,10 @@ void TimeOneWindow(const std::filesystem::path& data, Figures& figures) {
     }
     figures.startups.push_back(timer.nsecsElapsed() / 1e6);
     figures.rows = window.Model().ShownCount();
+    figures.rowsFromAnotherSet = 0;
+    for (std::size_t row = 0; row < figures.rows; ++row) {
+        figures.rowsFromAnotherSet += ShownFromAnotherSet(window.Model().ShownEntry(row)) ? 1 : 0;
+    }
 
     // What F5 does after its refresh and what the View menu's toggles do:
     // every row rebuilt in order and the list repainted.
@@ -170,7 +186,9 @@ int main(int argc, char* argv[]) {
         TimeOneWindow(data, figures);
     }
     const auto& keystrokes = figures.keystrokes;
-    std::printf("catalogue rows:                         %zu\n", figures.rows);
+    std::printf(
+        "catalogue rows:                         %zu, %zu of them clones in their parent's set\n",
+        figures.rows, figures.rowsFromAnotherSet);
     std::printf("start-up to first painted list, median: %.1f ms (goal under 500 ms)\n",
                 Median(figures.startups));
     std::printf("rebuild of every row to repainted list: %.2f ms median (goal under 16 ms)\n",
