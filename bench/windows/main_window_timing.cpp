@@ -127,8 +127,8 @@ void TimeOneWindow(const std::filesystem::path& data, Figures& figures) {
         figures.rowsFromAnotherSet += ShownFromAnotherSet(window.Model().ShownEntry(row)) ? 1 : 0;
     }
 
-    // What F5 does after its refresh and what the View menu's toggles do:
-    // every row rebuilt in order and the list repainted.
+    // What F5 does after its refresh, and the system-driver toggle of the View
+    // menu with an empty filter: every row rebuilt and the list repainted.
     for (int rebuild = 0; rebuild < 5; ++rebuild) {
         watcher.painted = false;
         timer.restart();
