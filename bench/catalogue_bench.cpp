@@ -158,6 +158,27 @@ void RefreshIntoModel(benchmark::State& state) {
 }
 BENCHMARK(RefreshIntoModel)->Unit(benchmark::kMillisecond);
 
+// What the model adds to a refresh on its own: the sort order and the folded
+// texts of the rows, for the catalogue a refresh found.
+void PrepareCatalogue(benchmark::State& state) {
+    if (!Ready(state)) {
+        return;
+    }
+    const std::vector<GameEntry> catalogue = TheFixture().Refresh().catalogue;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<GameEntry> entries = catalogue;
+        state.ResumeTiming();
+        GameListModel::PreparedCatalogue prepared = GameListModel::Prepare(std::move(entries));
+        benchmark::DoNotOptimize(prepared);
+        state.PauseTiming();
+        prepared = {};
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = static_cast<double>(catalogue.size());
+}
+BENCHMARK(PrepareCatalogue)->Unit(benchmark::kMillisecond);
+
 GameListModel& LoadedModel() {
     static GameListModel model = [] {
         GameListModel loaded;
