@@ -55,6 +55,9 @@ class CatalogueScan {
         }
         // A folder of a whole MAME set: its second half is made into entries
         // on another core meanwhile, and follows the first in listing order.
+        // Room for the most there can be is taken at once: memory not yet
+        // written costs nothing, while growing would copy the first half.
+        ReserveMore(catalogue, sets.size() + cloneCount_);
         const std::size_t half = sets.size() / 2;
         std::vector<GameEntry> secondHalf;
         std::future<void> second;
@@ -113,6 +116,7 @@ class CatalogueScan {
             }
         }
         for (auto& [parent, clones] : clonesOf_) {
+            cloneCount_ += clones.size();
             std::sort(clones.begin(), clones.end(),
                       [](const Clone& a, const Clone& b) { return *a.shortName < *b.shortName; });
         }
@@ -312,6 +316,7 @@ class CatalogueScan {
     TextMap& iconFiles_;
     const SetSizes sizes_;
     std::unordered_map<std::u16string_view, Clones> clonesOf_;
+    std::size_t cloneCount_ = 0;
 };
 
 void AddRunWithItems(const MameApplication& application, RunWithMenus& menus) {
