@@ -186,6 +186,32 @@ TEST_F(CatalogueSetKinds, EachKindIsAGameAndANameIsListedOnceInMamesOrder) {
     }
 }
 
+// At start-up a row's set is sized when the row is first drawn: what stands
+// there then counts, and a set gone by then is a set of 0 bytes, as one the
+// listing could not read. Once drawn, the size stays for the catalogue.
+TEST_F(CatalogueSetKinds, ASetSizedWhenShownIsSizedAsItIsThen) {
+    Make("pacman.zip", 3);
+    Make("dkong.7z", 5);
+    Make("galaxian/g", 7);
+    GameListModel model;
+    model.SetCatalogue(Scan(SetSizes::kWhenShown));
+    model.RebuildShownEntries(true);
+    ASSERT_EQ(model.ShownCount(), 3u);
+    fs::remove(roms / "pacman.zip");
+    WriteBytes(roms / "dkong.7z", std::string(9, 'd'));
+    fs::remove_all(roms / "galaxian");
+    std::vector<std::string> sizes;
+    for (std::size_t row = 0; row < model.ShownCount(); ++row) {
+        sizes.push_back(platform::ToUtf8(model.ShownEntry(row).shortName) + " " +
+                        platform::ToUtf8(model.ShownSizeText(row)));
+    }
+    // Description order: Donkey Kong, Galaxian, Pac-Man.
+    EXPECT_EQ(sizes,
+              (std::vector<std::string>{"dkong 9 Bytes", "galaxian 0 Bytes", "pacman 0 Bytes"}));
+    Make("pacman.zip", 30);
+    EXPECT_EQ(model.ShownSizeText(2), u"0 Bytes");
+}
+
 // A folder's size is that of the files directly in it: subfolders are not
 // entered, links to files count their target, and pipes, sockets, links to
 // folders and dangling links add nothing and are never opened (a pipe would
