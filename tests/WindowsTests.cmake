@@ -46,4 +46,6 @@ add_subdirectory(text)
 add_subdirectory(markup)
 add_subdirectory(app)
 add_subdirectory(games)
+# The PE fixtures, read by our reader and by Windows' own.
+add_subdirectory(fixtures/pe)
 add_subdirectory(fixtures/stub_mame)

@@ -68,6 +68,15 @@ std::wstring TemporaryPathBeside(std::u16string_view path) {
     return WidePath(temporary);
 }
 
+// A file that another program holds against writers would not take a plain
+// write either. Asking first also spares the system's replace a failure
+// halfway, which can leave a temporary file of its own behind (Wine does).
+bool CanWriteInPlace(const std::wstring& target) {
+    Handle file(Calls().createFile(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.IsOpen();
+}
+
 // Puts the written temporary file in the target's place. ReplaceFileW keeps
 // the target's attributes, security and streams as a plain write would; a
 // target that is not there (or went meanwhile) is a plain move.
@@ -189,6 +198,10 @@ bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
         return false;
     }
     const std::wstring target = WidePath(path);
+    if (exists && !CanWriteInPlace(target)) {
+        errno = ErrnoFromLastError();
+        return false;
+    }
     const std::wstring temporary = TemporaryPathBeside(path);
     Handle file(Calls().createFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -43,7 +43,7 @@ const std::array<const char*, 8> kAllFixtures = {
     "strings_only64.exe", "other_resource64.exe", "no_resources32.exe", "no_resources64.exe"};
 
 std::u16string FixtureText(const std::string& name) {
-    return platform::FromUtf8((kFixturesDir / name).string());
+    return test::PathText(kFixturesDir / name);
 }
 
 std::string FixtureBytes(const std::string& name) {
@@ -217,7 +217,10 @@ TEST(FileVersionInfo, FilesThatAreNotExecutablesAreRefused) {
     WriteBytes(dir.Path() / "text.exe", "MZ is how this text begins, and then it rambles on.\n");
     WriteBytes(dir.Path() / "short.exe", "MZ");
     std::filesystem::create_directory(dir.Path() / "folder.exe");
+#ifndef _WIN32
+    // Windows has no FIFO in the file system; the name is then a missing file.
     ASSERT_EQ(mkfifo((dir.Path() / "pipe.exe").c_str(), 0600), 0);
+#endif
 
     for (const char* name :
          {"empty.exe", "text.exe", "short.exe", "folder.exe", "pipe.exe", "missing.exe"}) {
