@@ -25,10 +25,10 @@ namespace {
 
 using test::TemporaryDirectory;
 
-// Twelve levels of 30 units below the temporary folder: past 400 units.
+// Fourteen levels of 30 units below the temporary folder: past 400 units.
 std::u16string DeepFolderIn(const TemporaryDirectory& dir, std::vector<std::u16string>& levels) {
     std::u16string folder = dir.Text();
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 14; ++i) {
         folder += u"a folder with a long name, n" + FromUtf8(std::to_string(10 + i));
         levels.push_back(folder);
         folder.push_back(kPathSeparator);
