@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/unicode.h"
+#include "platform/user_language.h"
 #include "support/prerequisites.h"
 #include "support/temporary_directory.h"
 
@@ -155,6 +156,29 @@ TEST(FileVersionInfo, TranslationTableChoosesAmongSeveralStringTables) {
     EXPECT_EQ(info.QueryVersionString(u"FileDescription", kGermanWestern), u"Tovrelo-Anwendung");
     EXPECT_EQ(info.QueryVersionString(u"FileDescription", kEnglishUnicode), u"Tovrelo Application");
     EXPECT_EQ(info.QueryVersionString(u"Comments", kEnglishUnicode), u"");
+}
+
+// Windows reads the version resource numbered 1, in the neutral language,
+// else the user's, else U.S. English, else the first listed.
+TEST(FileVersionInfo, TheResourceWindowsReadsIsRead) {
+    REQUIRE_PE_FIXTURES();
+    FileVersionInfo info;
+    ASSERT_TRUE(info.OpenVersionInfo(FixtureText("languages64.exe")));
+    std::uint32_t translation = 0x040904b0;
+    std::u16string name = u"Tovrelo (en)";
+    switch (platform::UserInterfaceLanguage()) {
+        case 0x0401:
+            translation = 0x040104b0;
+            name = u"Tovrelo (ar)";
+            break;
+        case 0x0407:
+            translation = 0x040704b0;
+            name = u"Tovrelo (de)";
+            break;
+    }
+    EXPECT_EQ(info.Translation(), translation);
+    EXPECT_EQ(info.GetProductName(), name);
+    EXPECT_EQ(info.GetProductVersion(), u"3.0");
 }
 
 TEST(FileVersionInfo, TranslationWithoutStringsOpensWithEmptyTexts) {

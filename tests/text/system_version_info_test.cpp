@@ -181,9 +181,9 @@ TEST(SystemVersionInfo, AgreesWithWindowsOnTheFixtures) {
     const auto files = ImagesIn(fs::path(TOVRELO_PE_FIXTURES_DIR));
     Tally tally;
     CompareAll(files, tally);
-    EXPECT_EQ(tally.compared, 8);
-    // english32, english64, german64 and translation_only32.
-    EXPECT_EQ(tally.withResource, 4);
+    EXPECT_EQ(tally.compared, 9);
+    // english32, english64, german64, languages64 and translation_only32.
+    EXPECT_EQ(tally.withResource, 5);
 #else
     TOVRELO_MISSING_PREREQUISITE("MinGW-w64 binutils were missing; no PE fixtures made");
 #endif
