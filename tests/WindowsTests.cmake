@@ -37,7 +37,7 @@ function(tovrelo_add_windows_tests name)
 endfunction()
 
 add_library(tovrelo_test_support STATIC
-    support/temporary_directory.cpp support/stub_mame.cpp)
+    support/temporary_directory.cpp support/stub_mame.cpp support/failing_calls_win.cpp)
 target_include_directories(tovrelo_test_support PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(tovrelo_test_support PUBLIC tovrelo_options tovrelo_platform)
 
@@ -46,4 +46,6 @@ add_subdirectory(text)
 add_subdirectory(markup)
 add_subdirectory(app)
 add_subdirectory(games)
+# The PE fixtures, read by our reader and by Windows' own.
+add_subdirectory(fixtures/pe)
 add_subdirectory(fixtures/stub_mame)

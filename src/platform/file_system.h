@@ -24,8 +24,14 @@ std::string NativePath(std::u16string_view path);
 std::u16string FromNativePath(std::string_view path);
 
 #ifdef _WIN32
-// The path as the wide-character API takes it.
+// The path as the wide-character file API takes it: from MAX_PATH - 12 units
+// on in its long form, "\\?\C:\..." or "\\?\UNC\server\share\..." (made
+// full first, since the system then takes it as it is), so that folders
+// nested past MAX_PATH can be made, written and listed.
 std::wstring WidePath(std::u16string_view path);
+// The text as it is, for what is no file system path to the system: a
+// command line, a working directory, a part of a name.
+std::wstring WideText(std::u16string_view text);
 std::u16string FromWidePath(std::wstring_view path);
 
 // errno's value for what GetLastError() says, for callers that report errno.

@@ -35,6 +35,28 @@ class Handle {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// From this length on a path goes to the system in its long form: folders
+// stop at MAX_PATH less room for an 8.3 name, files at MAX_PATH.
+constexpr std::size_t kLongPathFrom = MAX_PATH - 12;
+
+// The system's full form of a path ("/" turned into "\", "." and ".."
+// resolved, counted from the current directory when relative), which the
+// long form needs since the system then takes it as it is; "" when there is
+// none.
+std::wstring FullPath(const std::wstring& path) {
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) {
+        return {};
+    }
+    std::wstring full(needed, L'\0');
+    const DWORD n = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (n == 0 || n >= needed) {
+        return {};
+    }
+    full.resize(n);
+    return full;
+}
+
 bool GetAttributes(std::u16string_view path, WIN32_FILE_ATTRIBUTE_DATA& data) {
     return !path.empty() &&
            GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data) != 0;
@@ -68,6 +90,15 @@ std::wstring TemporaryPathBeside(std::u16string_view path) {
     return WidePath(temporary);
 }
 
+// A file that another program holds against writers would not take a plain
+// write either. Asking first also spares the system's replace a failure
+// halfway, which can leave a temporary file of its own behind (Wine does).
+bool CanWriteInPlace(const std::wstring& target) {
+    Handle file(Calls().createFile(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.IsOpen();
+}
+
 // Puts the written temporary file in the target's place. ReplaceFileW keeps
 // the target's attributes, security and streams as a plain write would; a
 // target that is not there (or went meanwhile) is a plain move.
@@ -85,8 +116,24 @@ bool MoveInPlace(const std::wstring& temporary, const std::wstring& target, bool
 
 }  // namespace
 
+std::wstring WideText(std::u16string_view text) {
+    return std::wstring(text.begin(), text.end());
+}
+
 std::wstring WidePath(std::u16string_view path) {
-    return std::wstring(path.begin(), path.end());
+    std::wstring wide = WideText(path);
+    if (wide.size() < kLongPathFrom || wide.starts_with(L"\\\\?\\") ||
+        wide.starts_with(L"\\\\.\\")) {
+        return wide;
+    }
+    const std::wstring full = FullPath(wide);
+    if (full.starts_with(L"\\\\")) {
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
+        return L"\\\\?\\" + full;
+    }
+    return wide;
 }
 
 std::u16string FromWidePath(std::wstring_view path) {
@@ -114,6 +161,8 @@ int ErrnoFromLastError() {
             return EEXIST;
         case ERROR_DIRECTORY:
             return ENOTDIR;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENAMETOOLONG;
         case ERROR_NOT_ENOUGH_MEMORY:
         case ERROR_OUTOFMEMORY:
             return ENOMEM;
@@ -189,6 +238,10 @@ bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
         return false;
     }
     const std::wstring target = WidePath(path);
+    if (exists && !CanWriteInPlace(target)) {
+        errno = ErrnoFromLastError();
+        return false;
+    }
     const std::wstring temporary = TemporaryPathBeside(path);
     Handle file(Calls().createFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -83,7 +83,7 @@ std::wstring CommandLine(const ArgumentVector& arguments) {
     if (program.find(u'"') != std::u16string::npos) {
         return {};
     }
-    std::wstring line = L"\"" + WidePath(program) + L"\"";
+    std::wstring line = L"\"" + WideText(program) + L"\"";
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         AppendArgument(line, arguments[i]);
     }
@@ -187,8 +187,8 @@ bool Start(const ArgumentVector& arguments, std::u16string_view workingDirectory
     startup.StartupInfo.cb = sizeof startup;
     handles.Fill(startup.StartupInfo);
     startup.lpAttributeList = attributes.Get();
-    const std::wstring program = WidePath(arguments.front());
-    const std::wstring directory = WidePath(workingDirectory);
+    const std::wstring program = WideText(arguments.front());
+    const std::wstring directory = WideText(workingDirectory);
     PROCESS_INFORMATION information{};
     if (!Calls().createProcess(program.c_str(), line.data(), nullptr, nullptr, TRUE,
                                flags | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT,
@@ -364,8 +364,8 @@ bool OpenProgram(std::u16string_view program, std::u16string_view workingDirecto
     if (program.empty()) {
         return false;
     }
-    const std::wstring file = WidePath(program);
-    const std::wstring directory = WidePath(workingDirectory);
+    const std::wstring file = WideText(program);
+    const std::wstring directory = WideText(workingDirectory);
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", file.c_str(), nullptr,
                       directory.empty() ? nullptr : directory.c_str(), SW_SHOWNORMAL));

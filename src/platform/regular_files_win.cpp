@@ -60,7 +60,7 @@ void RemoveOldFile(const std::wstring& path) {
         RemoveDirectoryW(path.c_str());  // only an empty one: a user's folder keeps its files
         return;
     }
-    const std::wstring away = path + L".old" + WidePath(UniqueNameSuffix());
+    const std::wstring away = path + L".old" + WideText(UniqueNameSuffix());
     if (Calls().moveFileEx(path.c_str(), away.c_str(), 0)) {
         Calls().deleteFile(away.c_str());
     } else {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/user_language.h"
 #include "text/pe_little_endian.h"
 
 namespace tovrelo {
@@ -27,6 +28,9 @@ constexpr std::size_t kResourceEntrySize = 8;
 constexpr std::size_t kResourceDataEntrySize = 16;
 constexpr std::uint32_t kSubdirectoryFlag = 0x80000000u;
 constexpr std::uint32_t kVersionResourceType = 16;
+constexpr std::uint32_t kVersionResourceName = 1;
+constexpr std::uint32_t kNeutralLanguage = 0x0000;
+constexpr std::uint32_t kUsEnglish = 0x0409;
 // Type, name, language: a resource tree has exactly these levels.
 constexpr int kResourceLevels = 3;
 
@@ -213,14 +217,37 @@ class ResourceTree {
     Mapping window_;
 };
 
-std::optional<ResourceEntry> ChooseEntry(const std::vector<ResourceEntry>& entries, int level) {
-    if (level > 0) {
-        return entries.empty() ? std::nullopt : std::optional(entries.front());
-    }
-    const auto found = std::find_if(entries.begin(), entries.end(), [](const ResourceEntry& e) {
-        return e.name == kVersionResourceType;
-    });
+std::optional<ResourceEntry> EntryNamed(const std::vector<ResourceEntry>& entries,
+                                        std::uint32_t name) {
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [name](const ResourceEntry& e) { return e.name == name; });
     return found == entries.end() ? std::nullopt : std::optional(*found);
+}
+
+// A file may carry its version resource in several languages. Windows
+// takes the language-neutral one, else the one in the user's language, else
+// U.S. English, else the first; so does this reader.
+std::optional<ResourceEntry> ChooseLanguage(const std::vector<ResourceEntry>& entries) {
+    const std::uint32_t preferred[] = {kNeutralLanguage, platform::UserInterfaceLanguage(),
+                                       kUsEnglish};
+    for (const std::uint32_t language : preferred) {
+        if (const auto found = EntryNamed(entries, language)) {
+            return found;
+        }
+    }
+    return entries.empty() ? std::nullopt : std::optional(entries.front());
+}
+
+// Windows asks for the version resource by its number, 1.
+std::optional<ResourceEntry> ChooseEntry(const std::vector<ResourceEntry>& entries, int level) {
+    switch (level) {
+        case 0:
+            return EntryNamed(entries, kVersionResourceType);
+        case 1:
+            return EntryNamed(entries, kVersionResourceName);
+        default:
+            return ChooseLanguage(entries);
+    }
 }
 
 // Offset of the data entry of the version resource. The walk has a fixed

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <set>
 
+#include "app/executable_choice.h"
 #include "app/mame_application.h"
 #include "platform/file_system.h"
 #include "text/text_functions.h"
@@ -117,6 +119,18 @@ FormSettings::FormSettings(CTovreloApp& application, QWidget* parent)
 
 FormSettings::~FormSettings() = default;
 
+#ifdef _WIN32
+
+// Windows names are UTF-16 already; the chooser gives them with "/".
+std::u16string FormSettings::AskForPath() {
+    const QString path =
+        QFileDialog::getOpenFileName(parentWidget(), tr("Add MAME program file path:"), QString(),
+                                     tr("MAME Applications (mame.exe)"));
+    return QDir::toNativeSeparators(path).toStdU16String();
+}
+
+#else
+
 std::u16string FormSettings::AskForPath() {
     const QString path =
         QFileDialog::getOpenFileName(parentWidget(), tr("Add MAME program file path:"), QString(),
@@ -127,6 +141,8 @@ std::u16string FormSettings::AskForPath() {
     return platform::FromNativePath(
         std::string_view(native.constData(), static_cast<std::size_t>(native.size())));
 }
+
+#endif
 
 void FormSettings::RefreshList() {
     auto& applications = app.state.applications;
@@ -141,7 +157,8 @@ void FormSettings::UpdateRemoveButton() {
 }
 
 void FormSettings::Add() {
-    const std::u16string path = choosePath ? choosePath() : std::u16string();
+    const std::u16string path =
+        ExecutablePathForChoice(choosePath ? choosePath() : std::u16string());
     // A cancelled or refused choice leaves the window as it is, focus included.
     if (AddApplication(app, *this, path)) {
         RefreshList();

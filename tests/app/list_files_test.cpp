@@ -140,7 +140,7 @@ TEST(ReadKeyValues, RefusesBadSeparatorsAndMissingFiles) {
 TextMap KeyValuesAsTheLineReaderGives(const std::filesystem::path& path, char16_t separator,
                                       bool lowerCase) {
     TextMap map;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(path.string().c_str(), "rb");
     char buffer[1024];
     while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
         std::u16string line = platform::FromUtf8(std::string_view(buffer, std::strlen(buffer)));

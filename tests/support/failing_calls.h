@@ -1,6 +1,9 @@
 #pragma once
 // Makes chosen system calls fail for the life of the object, with the error
-// a real system gives, and puts the real calls back afterwards.
+// a real system gives, and puts the real calls back afterwards. On Windows
+// the Win32 calls that stand in their place fail (a rename is the replace
+// and the move), with the Win32 error that maps back to the errno value
+// where there is one (EACCES, ENOSPC, ENOENT; any other gives EIO).
 
 #include <cerrno>
 

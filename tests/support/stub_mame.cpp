@@ -1,5 +1,6 @@
 #include "support/stub_mame.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -26,8 +27,29 @@ const char* SwitchFileName(StubSwitch which) {
             return "delay";
         case StubSwitch::kHeld:
             return "held";
+        case StubSwitch::kGrandchild:
+            return "grandchild";
     }
     return "";
+}
+
+std::vector<std::string> LinesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A name given in UTF-8; the narrow form of a path is the ANSI code page's on
+// Windows.
+fs::path FolderName(std::string_view folder) {
+#ifdef _WIN32
+    return fs::path(std::u8string(folder.begin(), folder.end()));
+#else
+    return fs::path(folder);
+#endif
 }
 
 }  // namespace
@@ -41,7 +63,7 @@ fs::path StubMameBinary() {
 }
 
 StubMame::StubMame(const TemporaryDirectory& directory, std::string_view folder)
-    : folder_(directory.Path() / folder) {
+    : folder_(directory.Path() / FolderName(folder)) {
     fs::create_directories(folder_);
     const fs::path binary = StubMameBinary();
     if (binary.empty() ||
@@ -84,12 +106,21 @@ void StubMame::AddRom(std::string_view shortName, std::size_t size,
 }
 
 std::vector<std::string> StubMame::PlayLog() const {
-    std::ifstream in(folder_ / "play.log", std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
+    return LinesOf(folder_ / "play.log");
+}
+
+std::vector<std::string> StubMame::CommandLog() const {
+    return LinesOf(folder_ / "command-lines.log");
+}
+
+std::vector<unsigned long> StubMame::ProcessIds() const {
+    std::vector<unsigned long> ids;
+    for (const std::string& line : LinesOf(folder_ / "pids.log")) {
+        if (!line.empty()) {
+            ids.push_back(std::strtoul(line.c_str(), nullptr, 10));
+        }
     }
-    return lines;
+    return ids;
 }
 
 }  // namespace tovrelo::test

@@ -22,13 +22,14 @@ inline constexpr const char* kMameFileName = "mame";
 
 // Files whose presence changes how the stub behaves.
 enum class StubSwitch {
-    kHang,      // answers, then sleeps until it is killed
-    kExitCode,  // exits with the number given as the value
-    kHuge,      // -listfull prints as many MB of driver lines as the value says
-    kGarbage,   // prints random bytes (the value seeds them) instead of any answer
-    kLinger,    // answers, then waits as many milliseconds as the value says before it ends
-    kDelay,     // waits as many milliseconds as the value says before answering a query
-    kHeld,      // answers no query while the switch is set
+    kHang,        // answers, then sleeps until it is killed
+    kExitCode,    // exits with the number given as the value
+    kHuge,        // -listfull prints as many MB of driver lines as the value says
+    kGarbage,     // prints random bytes (the value seeds them) instead of any answer
+    kLinger,      // answers, then waits as many milliseconds as the value says before it ends
+    kDelay,       // waits as many milliseconds as the value says before answering a query
+    kHeld,        // answers no query while the switch is set
+    kGrandchild,  // Windows: a query first starts a copy that counts as a game start
 };
 
 // The path of the built stub, "" when the build did not make it.
@@ -37,7 +38,8 @@ std::filesystem::path StubMameBinary();
 class StubMame {
   public:
     // folder is relative to the temporary directory and may hold any
-    // characters, nested folders included; it is created.
+    // characters, nested folders included; it is created. Its bytes are the
+    // name's on POSIX and UTF-8 on Windows.
     explicit StubMame(const TemporaryDirectory& directory, std::string_view folder = "mame");
 
     const std::filesystem::path& Folder() const { return folder_; }
@@ -78,6 +80,13 @@ class StubMame {
     // The lines the stub logged for game starts: its arguments and working
     // directory, TAB-separated.
     std::vector<std::string> PlayLog() const;
+
+    // Windows: every start's command line as the stub got it
+    // (GetCommandLineW), a TAB and its working directory, in UTF-8. Empty on
+    // POSIX, where there is no command line.
+    std::vector<std::string> CommandLog() const;
+    // Windows: the process ids of every start, in order. Empty on POSIX.
+    std::vector<unsigned long> ProcessIds() const;
 
   private:
     std::filesystem::path folder_;

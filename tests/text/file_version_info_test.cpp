@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/unicode.h"
+#include "platform/user_language.h"
 #include "support/prerequisites.h"
 #include "support/temporary_directory.h"
 
@@ -43,7 +44,7 @@ const std::array<const char*, 8> kAllFixtures = {
     "strings_only64.exe", "other_resource64.exe", "no_resources32.exe", "no_resources64.exe"};
 
 std::u16string FixtureText(const std::string& name) {
-    return platform::FromUtf8((kFixturesDir / name).string());
+    return test::PathText(kFixturesDir / name);
 }
 
 std::string FixtureBytes(const std::string& name) {
@@ -157,6 +158,29 @@ TEST(FileVersionInfo, TranslationTableChoosesAmongSeveralStringTables) {
     EXPECT_EQ(info.QueryVersionString(u"Comments", kEnglishUnicode), u"");
 }
 
+// Windows reads the version resource numbered 1, in the neutral language,
+// else the user's, else U.S. English, else the first listed.
+TEST(FileVersionInfo, TheResourceWindowsReadsIsRead) {
+    REQUIRE_PE_FIXTURES();
+    FileVersionInfo info;
+    ASSERT_TRUE(info.OpenVersionInfo(FixtureText("languages64.exe")));
+    std::uint32_t translation = 0x040904b0;
+    std::u16string name = u"Tovrelo (en)";
+    switch (platform::UserInterfaceLanguage()) {
+        case 0x0401:
+            translation = 0x040104b0;
+            name = u"Tovrelo (ar)";
+            break;
+        case 0x0407:
+            translation = 0x040704b0;
+            name = u"Tovrelo (de)";
+            break;
+    }
+    EXPECT_EQ(info.Translation(), translation);
+    EXPECT_EQ(info.GetProductName(), name);
+    EXPECT_EQ(info.GetProductVersion(), u"3.0");
+}
+
 TEST(FileVersionInfo, TranslationWithoutStringsOpensWithEmptyTexts) {
     REQUIRE_PE_FIXTURES();
     FileVersionInfo info;
@@ -217,7 +241,10 @@ TEST(FileVersionInfo, FilesThatAreNotExecutablesAreRefused) {
     WriteBytes(dir.Path() / "text.exe", "MZ is how this text begins, and then it rambles on.\n");
     WriteBytes(dir.Path() / "short.exe", "MZ");
     std::filesystem::create_directory(dir.Path() / "folder.exe");
+#ifndef _WIN32
+    // Windows has no FIFO in the file system; the name is then a missing file.
     ASSERT_EQ(mkfifo((dir.Path() / "pipe.exe").c_str(), 0600), 0);
+#endif
 
     for (const char* name :
          {"empty.exe", "text.exe", "short.exe", "folder.exe", "pipe.exe", "missing.exe"}) {

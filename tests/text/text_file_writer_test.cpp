@@ -27,12 +27,22 @@ TEST(WriteTextFile, EmptyTextEmptiesAnExistingFile) {
 
 TEST(WriteTextFile, FailureAtAnyStepLeavesTheOldFileWhole) {
     using test::FailingCall;
+#ifdef _WIN32
+    // Errors that Win32 has a code for.
+    const std::pair<FailingCall, int> faults[] = {
+        {FailingCall::kOpen, EACCES},   {FailingCall::kOpen, EIO},
+        {FailingCall::kWrite, ENOSPC},  {FailingCall::kShortWrite, ENOSPC},
+        {FailingCall::kFsync, EIO},     {FailingCall::kClose, ENOSPC},
+        {FailingCall::kRename, EACCES},
+    };
+#else
     const std::pair<FailingCall, int> faults[] = {
         {FailingCall::kOpen, EACCES},   {FailingCall::kOpen, EROFS},
         {FailingCall::kWrite, ENOSPC},  {FailingCall::kShortWrite, ENOSPC},
         {FailingCall::kFsync, EIO},     {FailingCall::kClose, EDQUOT},
         {FailingCall::kRename, EACCES},
     };
+#endif
     TemporaryDirectory dir;
     EXPECT_FALSE(WriteTextFile(u"", u"x", true));
     EXPECT_FALSE(WriteTextFile(dir.Text("missing/a.txt"), u"x", true));
@@ -49,6 +59,8 @@ TEST(WriteTextFile, FailureAtAnyStepLeavesTheOldFileWhole) {
     }
 }
 
+// Windows: symbolic links need a privilege, and files have no mode bits.
+#ifndef _WIN32
 TEST(WriteTextFile, ReplacesThroughALinkAndKeepsThePermissions) {
     TemporaryDirectory dir;
     WriteBytes(dir.Path() / "real.txt", "old");
@@ -60,6 +72,7 @@ TEST(WriteTextFile, ReplacesThroughALinkAndKeepsThePermissions) {
     EXPECT_EQ(std::filesystem::status(dir.Path() / "real.txt").permissions(),
               std::filesystem::perms(0640));
 }
+#endif
 
 TEST(IsLocalPath, FollowsTheTextRules) {
     const std::pair<std::u16string, bool> cases[] = {

@@ -130,6 +130,10 @@ Drücken Sie die Eingabetaste, um es jetzt einzutragen.</translation>
         <source>MAME Applications (mame);;All files (*)</source>
         <translation>MAME-Programme (mame);;Alle Dateien (*)</translation>
     </message>
+    <message>
+        <source>MAME Applications (mame.exe)</source>
+        <translation>MAME-Programme (mame.exe)</translation>
+    </message>
 </context>
 <context>
     <name>tovrelo::FormTovrelo</name>

@@ -130,6 +130,10 @@ Appuyez sur Entrée pour l’enregistrer maintenant.</translation>
         <source>MAME Applications (mame);;All files (*)</source>
         <translation>Applications MAME (mame);;Tous les fichiers (*)</translation>
     </message>
+    <message>
+        <source>MAME Applications (mame.exe)</source>
+        <translation>Applications MAME (mame.exe)</translation>
+    </message>
 </context>
 <context>
     <name>tovrelo::FormTovrelo</name>
