@@ -189,7 +189,9 @@ if command -v xwd >/dev/null && command -v convert >/dev/null; then
 fi
 xdotool windowfocus "$window"
 sleep 0.3
-xdotool key --window "$window" ctrl+w
+# The window closes on the key's press, so sending its release may find the
+# window gone; whether Tovrelo ended is checked below.
+xdotool key --window "$window" ctrl+w 2>/dev/null || true
 for _ in $(seq 150); do
     kill -0 "$tovrelo_pid" 2>/dev/null || break
     sleep 0.2
