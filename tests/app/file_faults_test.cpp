@@ -24,8 +24,12 @@
 namespace tovrelo {
 namespace {
 
+using test::EntryCount;
+using test::FileBytes;
 using test::FileSaver;
 using test::kFileSavers;
+using test::NewContent;
+using test::OlderFile;
 using test::ReadBytes;
 using test::TemporaryDirectory;
 using test::WriteBytes;
@@ -125,28 +129,6 @@ class InjectedFault {
 
 constexpr int kEntries = 40;
 
-std::optional<std::string> FileBytes(const std::filesystem::path& path) {
-    if (!std::filesystem::exists(path)) {
-        return std::nullopt;
-    }
-    return ReadBytes(path);
-}
-
-std::size_t EntryCount(const std::filesystem::path& directory) {
-    return static_cast<std::size_t>(
-        std::distance(std::filesystem::directory_iterator(directory), {}));
-}
-
-// The file a save of version 1 makes over the given previous file.
-std::string NewContent(const FileSaver& saver, const std::optional<std::string>& previous) {
-    TemporaryDirectory dir;
-    if (previous) {
-        WriteBytes(dir.Path() / saver.fileName, *previous);
-    }
-    saver.save(dir.Text(saver.fileName), 1, kEntries);
-    return ReadBytes(dir.Path() / saver.fileName);
-}
-
 TEST(FileFaults, AFailureAtAnyStepKeepsThePreviousFile) {
     const std::pair<Step, const char*> steps[] = {
         {Step::kOpen, "open"},   {Step::kWrite, "write"}, {Step::kShortWrite, "short write"},
@@ -156,14 +138,10 @@ TEST(FileFaults, AFailureAtAnyStepKeepsThePreviousFile) {
         {ENOSPC, "ENOSPC"}, {EACCES, "EACCES"}, {EROFS, "EROFS"}, {EIO, "EIO"}};
 
     for (const FileSaver& saver : kFileSavers) {
-        TemporaryDirectory source;
-        WriteBytes(source.Path() / saver.fileName,
-                   "; kept by hand\r\n[Show]\r\nSystemDrivers=0\r\n");
-        saver.save(source.Text(saver.fileName), 0, kEntries);
-        const std::optional<std::string> previousFiles[] = {
-            ReadBytes(source.Path() / saver.fileName), std::nullopt};
+        const std::optional<std::string> previousFiles[] = {OlderFile(saver, kEntries),
+                                                            std::nullopt};
         for (const auto& previous : previousFiles) {
-            const std::string expectedNew = NewContent(saver, previous);
+            const std::string expectedNew = NewContent(saver, previous, kEntries);
             ASSERT_NE(std::optional(expectedNew), previous) << saver.fileName;
             for (const auto& [step, stepName] : steps) {
                 for (const auto& [error, errorName] : errors) {

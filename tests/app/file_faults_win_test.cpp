@@ -25,8 +25,12 @@
 namespace tovrelo {
 namespace {
 
+using test::EntryCount;
+using test::FileBytes;
 using test::FileSaver;
 using test::kFileSavers;
+using test::NewContent;
+using test::OlderFile;
 using test::ReadBytes;
 using test::TemporaryDirectory;
 using test::WriteBytes;
@@ -141,43 +145,12 @@ class InjectedFault {
 
 constexpr int kEntries = 40;
 
-std::optional<std::string> FileBytes(const std::filesystem::path& path) {
-    if (!std::filesystem::exists(path)) {
-        return std::nullopt;
-    }
-    return ReadBytes(path);
-}
-
-std::size_t EntryCount(const std::filesystem::path& directory) {
-    return static_cast<std::size_t>(
-        std::distance(std::filesystem::directory_iterator(directory), {}));
-}
-
 std::string Entries(const std::filesystem::path& directory) {
     std::string names;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
         names += " " + entry.path().filename().string();
     }
     return names;
-}
-
-// The file a save of version 1 makes over the given previous file.
-std::string NewContent(const FileSaver& saver, const std::optional<std::string>& previous) {
-    TemporaryDirectory dir;
-    if (previous) {
-        WriteBytes(dir.Path() / saver.fileName, *previous);
-    }
-    saver.save(dir.Text(saver.fileName), 1, kEntries);
-    return ReadBytes(dir.Path() / saver.fileName);
-}
-
-// The previous contents to try a save over: the saver's own older file, and
-// none at all.
-std::optional<std::string> OlderFile(const FileSaver& saver) {
-    TemporaryDirectory source;
-    WriteBytes(source.Path() / saver.fileName, "; kept by hand\r\n[Show]\r\nSystemDrivers=0\r\n");
-    saver.save(source.Text(saver.fileName), 0, kEntries);
-    return ReadBytes(source.Path() / saver.fileName);
 }
 
 TEST(WindowsFileFaults, AFailureAtAnyCallKeepsThePreviousFile) {
@@ -198,9 +171,10 @@ TEST(WindowsFileFaults, AFailureAtAnyCallKeepsThePreviousFile) {
         {ERROR_FILE_NOT_FOUND, "ERROR_FILE_NOT_FOUND"},
     };
     for (const FileSaver& saver : kFileSavers) {
-        const std::optional<std::string> previousFiles[] = {OlderFile(saver), std::nullopt};
+        const std::optional<std::string> previousFiles[] = {OlderFile(saver, kEntries),
+                                                            std::nullopt};
         for (const auto& previous : previousFiles) {
-            const std::string expectedNew = NewContent(saver, previous);
+            const std::string expectedNew = NewContent(saver, previous, kEntries);
             ASSERT_NE(std::optional(expectedNew), previous) << saver.fileName;
             for (const auto& [step, stepName] : steps) {
                 int reached = 0;
@@ -261,7 +235,7 @@ TEST(WindowsFileFaults, AFailureAtAnyCallKeepsThePreviousFile) {
 // replaces it, whatever it is.
 TEST(WindowsFileFaults, AReadOnlyFileIsNotReplaced) {
     for (const FileSaver& saver : kFileSavers) {
-        const std::string previous = *OlderFile(saver);
+        const std::string previous = OlderFile(saver, kEntries);
         TemporaryDirectory dir;
         const auto path = dir.Path() / saver.fileName;
         WriteBytes(path, previous);
@@ -280,7 +254,7 @@ TEST(WindowsFileFaults, AReadOnlyFileIsNotReplaced) {
 // sharing makes the replace fail; the file it holds stays as it was.
 TEST(WindowsFileFaults, AFileHeldWithoutSharingIsKeptWhole) {
     for (const FileSaver& saver : kFileSavers) {
-        const std::string previous = *OlderFile(saver);
+        const std::string previous = OlderFile(saver, kEntries);
         TemporaryDirectory dir;
         const auto path = dir.Path() / saver.fileName;
         WriteBytes(path, previous);
@@ -294,7 +268,7 @@ TEST(WindowsFileFaults, AFileHeldWithoutSharingIsKeptWhole) {
             << saver.fileName << ": a stray file was left:" << Entries(dir.Path());
         // Once let go, the same save goes through.
         saver.save(dir.Text(saver.fileName), 1, kEntries);
-        EXPECT_EQ(ReadBytes(path), NewContent(saver, previous)) << saver.fileName;
+        EXPECT_EQ(ReadBytes(path), NewContent(saver, previous, kEntries)) << saver.fileName;
     }
 }
 

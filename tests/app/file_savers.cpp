@@ -1,5 +1,6 @@
 #include "file_savers.h"
 
+#include <iterator>
 #include <string>
 
 #include "app/driver_clones.h"
@@ -7,6 +8,7 @@
 #include "app/mame_application.h"
 #include "app/settings_store.h"
 #include "platform/unicode.h"
+#include "support/temporary_directory.h"
 
 namespace tovrelo::test {
 namespace {
@@ -69,6 +71,35 @@ std::string UnrelatedSettings(int entries) {
         text += "Key" + std::to_string(i) + "=" + std::string(40, 'v') + "\r\n";
     }
     return text;
+}
+
+std::optional<std::string> FileBytes(const std::filesystem::path& path) {
+    if (!std::filesystem::exists(path)) {
+        return std::nullopt;
+    }
+    return ReadBytes(path);
+}
+
+std::size_t EntryCount(const std::filesystem::path& directory) {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(directory), {}));
+}
+
+std::string NewContent(const FileSaver& saver, const std::optional<std::string>& previous,
+                       int entries) {
+    TemporaryDirectory dir;
+    if (previous) {
+        WriteBytes(dir.Path() / saver.fileName, *previous);
+    }
+    saver.save(dir.Text(saver.fileName), 1, entries);
+    return ReadBytes(dir.Path() / saver.fileName);
+}
+
+std::string OlderFile(const FileSaver& saver, int entries) {
+    TemporaryDirectory source;
+    WriteBytes(source.Path() / saver.fileName, "; kept by hand\r\n[Show]\r\nSystemDrivers=0\r\n");
+    saver.save(source.Text(saver.fileName), 0, entries);
+    return ReadBytes(source.Path() / saver.fileName);
 }
 
 }  // namespace tovrelo::test
