@@ -392,5 +392,36 @@ TEST_F(CatalogueSetKinds, NamesThatAreNotUtf8AreFoundAndSized) {
     }
 }
 
+#ifdef _WIN32
+// Windows names are UTF-16, and mame.ini names their folders in UTF-8: names
+// that no code page holds are found, sized and flagged all the same.
+TEST_F(CatalogueSetKinds, NamesOutsideTheCodePageAreFoundAndSized) {
+    roms = dir.Path() / fs::path(u"r\u00F6ms \u30ED\u30E0");
+    const std::u16string folderName = u"caf\u00E9\u0416";
+    const std::u16string archiveName = u"\u30D1\u30C3\u30AF";
+    fs::create_directories(roms / fs::path(folderName));
+    WriteBytes(roms / fs::path(folderName) / fs::path(u"\u00FF.bin"), std::string(1536, 'r'));
+    WriteBytes(roms / fs::path(archiveName + u".7z"), std::string(9, 'r'));
+    DriverDescriptions drivers = kDrivers;
+    drivers[folderName] = u"Odd Folder";
+    drivers[archiveName] = u"Odd Archive";
+    const std::u16string archivePath = PathText(roms / fs::path(archiveName + u".7z"));
+    systemDrivers.Add(archivePath);
+    WriteBytes(dir.Path() / "mame.ini", "rompath " + IniText(roms) + "\n");
+    TextMap iconFiles;
+    const std::vector<GameEntry> catalogue =
+        ScanCatalogue({application}, drivers, systemDrivers, iconFiles, {}, clones);
+    ASSERT_EQ(catalogue.size(), 2u);
+    for (const auto& entry : catalogue) {
+        const bool isFolder = entry.shortName == folderName;
+        EXPECT_TRUE(isFolder || entry.shortName == archiveName);
+        EXPECT_EQ(entry.romPath, isFolder ? PathText(roms / fs::path(folderName)) : archivePath);
+        EXPECT_EQ(entry.sizeText, isFolder ? u"1.5 KB" : u"9 Bytes");
+        EXPECT_EQ(entry.isSystemDriver, !isFolder);
+        EXPECT_TRUE(fs::exists(PathOf(entry.romPath)));
+    }
+}
+#endif
+
 }  // namespace
 }  // namespace tovrelo
