@@ -341,6 +341,43 @@ TEST(RefreshCatalogue, NamesThatAreNotUtf8AreFoundWithTheirFiles) {
     }
 }
 
+#ifdef _WIN32
+// Windows names are UTF-16 and mame.ini holds UTF-8: folders and zips named
+// outside any code page are found, sized, flagged and iconed all the same.
+TEST(RefreshCatalogue, NamesOutsideTheCodePageAreFoundWithTheirFiles) {
+    TemporaryDirectory dir;
+    MameFolder mame(dir, "caf\xC3\xA9 \xD0\x96 mame");
+    const fs::path elsewhere = dir.Path() / Name("r\xC3\xB6ms \xE3\x83\xAD");
+    mame.Write("mame.ini", "rompath roms;" + IniText(elsewhere) +
+                               "\r\nartpath \xC3\xA9\xD0\x96"
+                               "art\r\n");
+    const std::string odd = "\xE3\x83\x91\xE3\x83\x83\xE3\x82\xAF";
+    mame.Write("roms/pacman.zip", std::string(2048, 'z'));
+    mame.Write("roms/" + odd + ".zip", "z");
+    mame.Write(
+        "\xC3\xA9\xD0\x96"
+        "art/pacman.ico");
+    fs::create_directories(elsewhere);
+    WriteBytes(elsewhere / "galaxian.zip", "zz");
+    Refresher refresh;
+    refresh.drivers[platform::FromUtf8(odd)] = u"Odd One";
+    refresh.systemDrivers.Add(test::PathText(elsewhere / "galaxian.zip"));
+    const CatalogueRefresh result = refresh({mame.application});
+    ASSERT_EQ(ShortNames(result),
+              (std::vector<std::u16string>{u"galaxian", u"pacman", platform::FromUtf8(odd)}));
+    for (const auto& entry : result.catalogue) {
+        EXPECT_TRUE(fs::is_regular_file(fs::path(entry.romPath)));
+        EXPECT_EQ(entry.workingDirectory, mame.Directory());
+        EXPECT_EQ(entry.isSystemDriver, entry.shortName == u"galaxian");
+        if (entry.shortName == u"pacman") {
+            EXPECT_EQ(entry.sizeText, u"2 KB");
+            EXPECT_EQ(entry.iconPath, mame.Path("\xC3\xA9\xD0\x96"
+                                                "art/pacman.ico"));
+        }
+    }
+}
+#endif
+
 TEST(RefreshCatalogue, MissingFoldersAndExecutablesContributeNothing) {
     TemporaryDirectory dir;
     MameFolder mame(dir, "mame");
