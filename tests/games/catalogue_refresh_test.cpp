@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/unicode.h"
 #include "support/failing_calls.h"
+#include "support/prerequisites.h"
 #include "support/stub_mame.h"
 #include "support/temporary_directory.h"
 
@@ -23,6 +24,21 @@ namespace fs = std::filesystem;
 using test::TemporaryDirectory;
 using test::WriteBytes;
 
+// A name given as UTF-8: on Windows a narrow path would be read in the
+// system's code page instead.
+fs::path Name(const std::string& utf8) {
+#ifdef _WIN32
+    return fs::path(platform::FromUtf8(utf8));
+#else
+    return fs::path(utf8);
+#endif
+}
+
+// A folder as mame.ini names it: the name's bytes, which on Windows are UTF-8.
+std::string IniText(const fs::path& path) {
+    return platform::ToNativeBytes(test::PathText(path));
+}
+
 // A MAME folder of the test directory; the executable itself is never run.
 struct MameFolder {
     fs::path folder;
@@ -30,7 +46,7 @@ struct MameFolder {
 
     MameFolder(const TemporaryDirectory& dir, const std::string& name,
                std::u16string version = u"0.251")
-        : folder(dir.Path() / name) {
+        : folder(dir.Path() / Name(name)) {
         fs::create_directories(folder);
         application.productName = u"MAME";
         application.productVersion = version;
@@ -39,11 +55,11 @@ struct MameFolder {
     }
     std::u16string Directory() const { return test::PathText(folder); }
     std::u16string Path(const std::string& relative) const {
-        return test::PathText(folder / relative);
+        return test::PathText(folder / Name(relative));
     }
     void Write(const std::string& relative, std::string_view bytes = "") const {
-        fs::create_directories((folder / relative).parent_path());
-        WriteBytes(folder / relative, bytes);
+        fs::create_directories((folder / Name(relative)).parent_path());
+        WriteBytes(folder / Name(relative), bytes);
     }
 };
 
@@ -119,7 +135,7 @@ TEST(RefreshCatalogue, RomPathRulesOfMameIni) {
         mame.Write("abs/dkong.zip");
         std::string ini = c.ini;
         if (const auto at = ini.find("ABS"); at != std::string::npos) {
-            ini.replace(at, 3, (mame.folder / "abs").string());
+            ini.replace(at, 3, IniText(mame.folder / "abs"));
         }
         mame.Write("mame.ini", ini);
         Refresher refresh;
@@ -130,15 +146,22 @@ TEST(RefreshCatalogue, RomPathRulesOfMameIni) {
 TEST(RefreshCatalogue, OnlyZipsNamedExactlyAfterADescribedDriverBecomeEntries) {
     TemporaryDirectory dir;
     MameFolder mame(dir, "mame");
-    for (const char* name : {"pacman.zip", "PACMAN.zip", "Galaxian.zip", "blank.zip", "unknown.zip",
-                             "dkong.ZIP", "neogeo.rar", "neogeo.zip.bak", "neogeo"}) {
+    for (const char* name : {"pacman.zip", "Galaxian.zip", "blank.zip", "unknown.zip", "dkong.ZIP",
+                             "neogeo.rar", "neogeo.zip.bak", "neogeo"}) {
         mame.Write(std::string("roms/") + name);
     }
+#ifdef _WIN32
+    // Names that differ in case only are one name here, and links are left
+    // to the POSIX build.
+    mame.Write("roms/neogeo.zip", "xx");
+#else
+    mame.Write("roms/PACMAN.zip");
     fs::create_directories(mame.folder / "roms" / "galaxian.zip");  // a folder, not a file
     fs::create_directories(mame.folder / "real");
     WriteBytes(mame.folder / "real" / "x", "xx");
     fs::create_symlink("../real/x", mame.folder / "roms" / "neogeo.zip");  // links are followed
     fs::create_symlink("../real", mame.folder / "roms" / "galaxian.ZIP");  // to a folder: skipped
+#endif
     Refresher refresh;
     const CatalogueRefresh first = refresh({mame.application});
     EXPECT_EQ(ShortNames(first), (std::vector<std::u16string>{u"dkong", u"neogeo", u"pacman"}));
@@ -154,7 +177,7 @@ TEST(RefreshCatalogue, OnlyZipsNamedExactlyAfterADescribedDriverBecomeEntries) {
 TEST(RefreshCatalogue, AFolderSharedByTwoExecutablesIsScannedOnceForTheFirst) {
     TemporaryDirectory dir;
     MameFolder first(dir, "first", u"0.139"), second(dir, "second", u"0.140");
-    const std::string shared = "rompath " + (dir.Path() / "shared").string() + ";roms\r\n";
+    const std::string shared = "rompath " + IniText(dir.Path() / "shared") + ";roms\r\n";
     first.Write("mame.ini", shared);
     second.Write("mame.ini", shared);
     fs::create_directories(dir.Path() / "shared");
@@ -221,7 +244,9 @@ TEST(RefreshCatalogue, IconsAreKeptAcrossRefreshesSoLaterArtworkServesFromTheSec
     MameFolder first(dir, "first"), second(dir, "second");
     first.Write("roms/pacman.zip");
     second.Write("artwork/pacman.ico");
+#ifndef _WIN32
     second.Write("artwork/PACMAN.ICO");  // a title of its own, matched exactly
+#endif
     Refresher refresh;
     refresh.iconFiles[u"galaxian"] = u"/old/galaxian.ico";
     const CatalogueRefresh firstRound = refresh({first.application, second.application});
@@ -229,7 +254,9 @@ TEST(RefreshCatalogue, IconsAreKeptAcrossRefreshesSoLaterArtworkServesFromTheSec
     EXPECT_EQ(firstRound.catalogue[0].iconPath, u"");
     EXPECT_EQ(refresh.iconFiles.at(u"galaxian"), u"/old/galaxian.ico");
     EXPECT_EQ(refresh.iconFiles.at(u"pacman"), second.Path("artwork/pacman.ico"));
+#ifndef _WIN32
     EXPECT_EQ(refresh.iconFiles.at(u"PACMAN"), second.Path("artwork/PACMAN.ICO"));
+#endif
     const CatalogueRefresh secondRound = refresh({first.application, second.application});
     EXPECT_EQ(secondRound.catalogue[0].iconPath, second.Path("artwork/pacman.ico"));
 
@@ -241,7 +268,7 @@ TEST(RefreshCatalogue, IconsAreKeptAcrossRefreshesSoLaterArtworkServesFromTheSec
 TEST(RefreshCatalogue, AnArtworkFolderSharedByTwoExecutablesIsScannedOnce) {
     TemporaryDirectory dir;
     MameFolder first(dir, "first"), second(dir, "second");
-    const std::string art = "artpath " + (dir.Path() / "art").string() + "\r\nrompath roms\r\n";
+    const std::string art = "artpath " + IniText(dir.Path() / "art") + "\r\nrompath roms\r\n";
     first.Write("mame.ini", art);
     second.Write("mame.ini", art);
     fs::create_directories(dir.Path() / "art");
@@ -250,12 +277,16 @@ TEST(RefreshCatalogue, AnArtworkFolderSharedByTwoExecutablesIsScannedOnce) {
     Refresher refresh;
     const CatalogueRefresh result = refresh({first.application, second.application});
     ASSERT_EQ(result.catalogue.size(), 1u);
-    EXPECT_EQ(result.catalogue[0].iconPath,
-              platform::FromUtf8((dir.Path() / "art" / "dkong.ico").string()));
+    EXPECT_EQ(result.catalogue[0].iconPath, test::PathText(dir.Path() / "art" / "dkong.ico"));
 }
 
 TEST(RefreshCatalogue, NamesWithShellCharactersAreTakenAsTheyAre) {
+#ifdef _WIN32
+    // A Windows name cannot hold a double quote.
+    const std::string odd = "it's a 'game' ;$(touch x)`id` \xC3\xA9t\xC3\xA9 $HOME %PATH%";
+#else
     const std::string odd = "it's a \"game\" ;$(touch x)`id` \xC3\xA9t\xC3\xA9 $HOME";
+#endif
     TemporaryDirectory dir;
     MameFolder mame(dir, "My MAME ;$(x) `y` \xC3\xA9");
     mame.Write("roms/" + odd + ".zip");
@@ -275,6 +306,7 @@ TEST(RefreshCatalogue, NamesWithShellCharactersAreTakenAsTheyAre) {
 // Folders named in mame.ini, the executable's own folder and the zips may have
 // names that are not UTF-8; each is still found, sized, flagged and iconed.
 TEST(RefreshCatalogue, NamesThatAreNotUtf8AreFoundWithTheirFiles) {
+    TOVRELO_POSIX_ONLY("Windows names are UTF-16 text, never stray bytes");
     TemporaryDirectory dir;
     MameFolder mame(dir, "caf\xE9 mame");
     const fs::path elsewhere = dir.Path() / "r\xF6ms";
@@ -309,12 +341,49 @@ TEST(RefreshCatalogue, NamesThatAreNotUtf8AreFoundWithTheirFiles) {
     }
 }
 
+#ifdef _WIN32
+// Windows names are UTF-16 and mame.ini holds UTF-8: folders and zips named
+// outside any code page are found, sized, flagged and iconed all the same.
+TEST(RefreshCatalogue, NamesOutsideTheCodePageAreFoundWithTheirFiles) {
+    TemporaryDirectory dir;
+    MameFolder mame(dir, "caf\xC3\xA9 \xD0\x96 mame");
+    const fs::path elsewhere = dir.Path() / Name("r\xC3\xB6ms \xE3\x83\xAD");
+    mame.Write("mame.ini", "rompath roms;" + IniText(elsewhere) +
+                               "\r\nartpath \xC3\xA9\xD0\x96"
+                               "art\r\n");
+    const std::string odd = "\xE3\x83\x91\xE3\x83\x83\xE3\x82\xAF";
+    mame.Write("roms/pacman.zip", std::string(2048, 'z'));
+    mame.Write("roms/" + odd + ".zip", "z");
+    mame.Write(
+        "\xC3\xA9\xD0\x96"
+        "art/pacman.ico");
+    fs::create_directories(elsewhere);
+    WriteBytes(elsewhere / "galaxian.zip", "zz");
+    Refresher refresh;
+    refresh.drivers[platform::FromUtf8(odd)] = u"Odd One";
+    refresh.systemDrivers.Add(test::PathText(elsewhere / "galaxian.zip"));
+    const CatalogueRefresh result = refresh({mame.application});
+    ASSERT_EQ(ShortNames(result),
+              (std::vector<std::u16string>{u"galaxian", u"pacman", platform::FromUtf8(odd)}));
+    for (const auto& entry : result.catalogue) {
+        EXPECT_TRUE(fs::is_regular_file(fs::path(entry.romPath)));
+        EXPECT_EQ(entry.workingDirectory, mame.Directory());
+        EXPECT_EQ(entry.isSystemDriver, entry.shortName == u"galaxian");
+        if (entry.shortName == u"pacman") {
+            EXPECT_EQ(entry.sizeText, u"2 KB");
+            EXPECT_EQ(entry.iconPath, mame.Path("\xC3\xA9\xD0\x96"
+                                                "art/pacman.ico"));
+        }
+    }
+}
+#endif
+
 TEST(RefreshCatalogue, MissingFoldersAndExecutablesContributeNothing) {
     TemporaryDirectory dir;
     MameFolder mame(dir, "mame");
     mame.Write("mame.ini", "rompath nowhere;/does/not/exist\r\nartpath gone\r\n");
     MameApplication vanished;
-    vanished.fullPath = platform::FromUtf8((dir.Path() / "vanished" / "mame").string());
+    vanished.fullPath = test::PathText(dir.Path() / "vanished" / "mame");
     Refresher refresh;
     const CatalogueRefresh result = refresh({mame.application, vanished});
     EXPECT_TRUE(result.catalogue.empty());

@@ -2,10 +2,12 @@
 // after a known driver, a name is listed once per ROM folder, and flagging,
 // hiding, counting and clones treat every kind alike.
 
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include "platform/directory_files.h"
 #include "platform/file_system.h"
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -27,8 +30,23 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::FromNativeBytes;
+using test::PathText;
 using test::TemporaryDirectory;
 using test::WriteBytes;
+
+// A path of the core's text, for the test's own look at the disk.
+fs::path PathOf(const std::u16string& text) {
+#ifdef _WIN32
+    return fs::path(text);
+#else
+    return fs::path(platform::ToNativeBytes(text));
+#endif
+}
+
+// A folder as mame.ini names it: the name's bytes, which on Windows are UTF-8.
+std::string IniText(const fs::path& path) {
+    return platform::ToNativeBytes(PathText(path));
+}
 
 const DriverDescriptions kDrivers = {
     {u"pacman", u"Pac-Man (Midway)"},
@@ -37,6 +55,12 @@ const DriverDescriptions kDrivers = {
     {u"dkong", u"Donkey Kong (US set 1)"},
     {u"galaxian", u"Galaxian (Namco set 1)"},
 };
+
+#ifdef _WIN32
+constexpr bool kListingGivesFileSizes = true;
+#else
+constexpr bool kListingGivesFileSizes = false;
+#endif
 
 const DriverClones kClones = {{u"pacman", u"puckman"}, {u"pacmanf", u"puckman"}};
 
@@ -55,7 +79,7 @@ class CatalogueSetKinds : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::create_directories(roms);
-        application.fullPath = FromNativeBytes((dir.Path() / "mame").string());
+        application.fullPath = PathText(dir.Path() / "mame");
     }
 
     // "name" with a trailing "/" is a folder; anything else a file of the
@@ -69,25 +93,24 @@ class CatalogueSetKinds : public ::testing::Test {
         }
     }
 
-    std::u16string RomPath(const std::string& name) const {
-        return FromNativeBytes((roms / name).string());
-    }
+    std::u16string RomPath(const std::string& name) const { return PathText(roms / name); }
 
     std::vector<GameEntry> Scan(SetSizes sizes = SetSizes::kWhenScanned) const {
         TextMap iconFiles;
         const TextList noFallbacks;
         // Every refresh runs with the rom folder named explicitly.
-        WriteBytes(dir.Path() / "mame.ini", "rompath " + roms.string() + "\n");
+        WriteBytes(dir.Path() / "mame.ini", "rompath " + IniText(roms) + "\n");
         return ScanCatalogue({application}, kDrivers, systemDrivers, iconFiles, noFallbacks, clones,
                              sizes);
     }
 
     Row RowOf(const GameEntry& entry, const std::u16string& sizeText) const {
-        const std::string prefix = roms.string() + "/";
-        const std::string path = platform::ToNativeBytes(entry.romPath);
-        return {platform::ToUtf8(entry.shortName),
-                path.starts_with(prefix) ? path.substr(prefix.size()) : path,
-                platform::ToUtf8(sizeText)};
+        const std::u16string prefix = PathText(roms) + platform::kPathSeparator;
+        const std::u16string& path = entry.romPath;
+        return {
+            platform::ToUtf8(entry.shortName),
+            platform::ToNativeBytes(path.starts_with(prefix) ? path.substr(prefix.size()) : path),
+            platform::ToUtf8(sizeText)};
     }
 
     static std::vector<Row> Sorted(std::vector<Row> rows) {
@@ -106,9 +129,11 @@ class CatalogueSetKinds : public ::testing::Test {
         }
         std::vector<GameEntry> unsized = Scan(SetSizes::kWhenShown);
         for (const auto& entry : unsized) {
-            // Only a link needs a look at what it names before it is listed.
-            EXPECT_TRUE(entry.sizeText.empty() ||
-                        fs::is_symlink(platform::ToNativeBytes(entry.romPath)))
+            // Only a link needs a look at what it names before it is listed;
+            // a Windows listing gives every file's size with its name.
+            const fs::path path = PathOf(entry.romPath);
+            EXPECT_TRUE(entry.sizeText.empty() || fs::is_symlink(path) ||
+                        (kListingGivesFileSizes && !fs::is_directory(path)))
                 << platform::ToUtf8(entry.romPath);
         }
         GameListModel model;
@@ -164,13 +189,12 @@ TEST_F(CatalogueSetKinds, EachKindIsAGameAndANameIsListedOnceInMamesOrder) {
          {{"dkong", "dkong.7z", "1 Byte"},
           {"galaxian", "galaxian", "2 Bytes"},
           {"pacman", "pacman.zip", "3 Bytes"}}},
-        {"folders and files not named after a described driver are no games",
-         {{"unknown/x", 1},
-          {"PACMAN/x", 1},
-          {"snap/pacman.png", 1},
-          {"pacman", 1},
-          {"pacman.7z.bak", 1},
-          {"pacman.rar", 1}},
+        // Apart, as names that differ in case only are one name on Windows.
+        {"folders not named after a described driver are no games",
+         {{"unknown/x", 1}, {"PACMAN/x", 1}, {"snap/pacman.png", 1}},
+         {}},
+        {"files not named after a described driver are no games",
+         {{"pacman", 1}, {"pacman.7z.bak", 1}, {"pacman.rar", 1}},
          {}},
         {"a folder named like an archive is a folder of that whole name",
          {{"dkong.7z/x", 1}, {"galaxian.zip/", 0}},
@@ -205,11 +229,17 @@ TEST_F(CatalogueSetKinds, ASetSizedWhenShownIsSizedAsItIsThen) {
         sizes.push_back(platform::ToUtf8(model.ShownEntry(row).shortName) + " " +
                         platform::ToUtf8(model.ShownSizeText(row)));
     }
-    // Description order: Donkey Kong, Galaxian, Pac-Man.
+    // Description order: Donkey Kong, Galaxian, Pac-Man. A Windows listing
+    // sizes the files with their names, so only the folder waits there.
+#ifdef _WIN32
+    EXPECT_EQ(sizes,
+              (std::vector<std::string>{"dkong 5 Bytes", "galaxian 0 Bytes", "pacman 3 Bytes"}));
+#else
     EXPECT_EQ(sizes,
               (std::vector<std::string>{"dkong 9 Bytes", "galaxian 0 Bytes", "pacman 0 Bytes"}));
+#endif
     Make("pacman.zip", 30);
-    EXPECT_EQ(model.ShownSizeText(2), u"0 Bytes");
+    EXPECT_EQ(model.ShownSizeText(2), kListingGivesFileSizes ? u"3 Bytes" : u"0 Bytes");
 }
 
 // A folder's size is that of the files directly in it: subfolders are not
@@ -220,6 +250,12 @@ TEST_F(CatalogueSetKinds, AFoldersSizeCountsOnlyTheRegularFilesDirectlyInIt) {
     Make("pacman/pacman.6e", 1000);
     Make("pacman/sub/deep.bin", 5000);
     Make("pacman/sub/deeper/more.bin", 5000);
+#ifdef _WIN32
+    // Links, pipes and sockets are left to the POSIX build.
+    Make("pacman/pacman.6f", 24);
+    EXPECT_EQ(Rows(), (std::vector<Row>{{"pacman", "pacman", "1 KB"}}));
+    EXPECT_EQ(platform::SizeOfFilesIn(RomPath("pacman")), 1024u);
+#else
     WriteBytes(dir.Path() / "outside.bin", std::string(24, 'o'));
     fs::create_symlink(dir.Path() / "outside.bin", roms / "pacman" / "link.bin");
     fs::create_directory_symlink(roms / "pacman" / "sub", roms / "pacman" / "linked-folder");
@@ -242,6 +278,7 @@ TEST_F(CatalogueSetKinds, AFoldersSizeCountsOnlyTheRegularFilesDirectlyInIt) {
     Make("elsewhere/dkong.bin", 10);
     fs::create_directory_symlink(roms / "elsewhere", roms / "dkong");
     EXPECT_EQ(Rows(), (std::vector<Row>{{"dkong", "dkong", "10 Bytes"}}));
+#endif
 }
 
 TEST_F(CatalogueSetKinds, ParentsOfEveryKindListTheirClonesAndAClonesOwnSetOfAnyKindWins) {
@@ -329,6 +366,7 @@ TEST_F(CatalogueSetKinds, SystemDriversAreFlaggedHiddenAndCountedByTheSetsPath) 
 // and sized through its path, a 7z's path opens its file, and the flag
 // matches the path as System.lst gives it back.
 TEST_F(CatalogueSetKinds, NamesThatAreNotUtf8AreFoundAndSized) {
+    TOVRELO_POSIX_ONLY("Windows names are UTF-16 text, never stray bytes");
     roms = dir.Path() / "r\xF6ms";
     fs::create_directories(roms);
     Make("caf\xE9/a\xFF.bin", 1536);
@@ -339,7 +377,7 @@ TEST_F(CatalogueSetKinds, NamesThatAreNotUtf8AreFoundAndSized) {
     drivers[folderName] = u"Odd Folder";
     drivers[archiveName] = u"Odd Archive";
     systemDrivers.Add(RomPath("\xFF\xFE.7z"));
-    WriteBytes(dir.Path() / "mame.ini", "rompath " + roms.string() + "\n");
+    WriteBytes(dir.Path() / "mame.ini", "rompath " + IniText(roms) + "\n");
     TextMap iconFiles;
     const std::vector<GameEntry> catalogue =
         ScanCatalogue({application}, drivers, systemDrivers, iconFiles, {}, clones);
@@ -350,9 +388,40 @@ TEST_F(CatalogueSetKinds, NamesThatAreNotUtf8AreFoundAndSized) {
         EXPECT_EQ(entry.romPath, RomPath(isFolder ? "caf\xE9" : "\xFF\xFE.7z"));
         EXPECT_EQ(entry.sizeText, isFolder ? u"1.5 KB" : u"9 Bytes");
         EXPECT_EQ(entry.isSystemDriver, !isFolder);
-        EXPECT_TRUE(fs::exists(platform::NativePath(entry.romPath)));
+        EXPECT_TRUE(fs::exists(PathOf(entry.romPath)));
     }
 }
+
+#ifdef _WIN32
+// Windows names are UTF-16, and mame.ini names their folders in UTF-8: names
+// that no code page holds are found, sized and flagged all the same.
+TEST_F(CatalogueSetKinds, NamesOutsideTheCodePageAreFoundAndSized) {
+    roms = dir.Path() / fs::path(u"r\u00F6ms \u30ED\u30E0");
+    const std::u16string folderName = u"caf\u00E9\u0416";
+    const std::u16string archiveName = u"\u30D1\u30C3\u30AF";
+    fs::create_directories(roms / fs::path(folderName));
+    WriteBytes(roms / fs::path(folderName) / fs::path(u"\u00FF.bin"), std::string(1536, 'r'));
+    WriteBytes(roms / fs::path(archiveName + u".7z"), std::string(9, 'r'));
+    DriverDescriptions drivers = kDrivers;
+    drivers[folderName] = u"Odd Folder";
+    drivers[archiveName] = u"Odd Archive";
+    const std::u16string archivePath = PathText(roms / fs::path(archiveName + u".7z"));
+    systemDrivers.Add(archivePath);
+    WriteBytes(dir.Path() / "mame.ini", "rompath " + IniText(roms) + "\n");
+    TextMap iconFiles;
+    const std::vector<GameEntry> catalogue =
+        ScanCatalogue({application}, drivers, systemDrivers, iconFiles, {}, clones);
+    ASSERT_EQ(catalogue.size(), 2u);
+    for (const auto& entry : catalogue) {
+        const bool isFolder = entry.shortName == folderName;
+        EXPECT_TRUE(isFolder || entry.shortName == archiveName);
+        EXPECT_EQ(entry.romPath, isFolder ? PathText(roms / fs::path(folderName)) : archivePath);
+        EXPECT_EQ(entry.sizeText, isFolder ? u"1.5 KB" : u"9 Bytes");
+        EXPECT_EQ(entry.isSystemDriver, !isFolder);
+        EXPECT_TRUE(fs::exists(PathOf(entry.romPath)));
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace tovrelo

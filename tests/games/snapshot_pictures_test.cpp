@@ -11,14 +11,18 @@
 #include <vector>
 
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "support/scoped_variable.h"
+#ifndef _WIN32
 #include "support/special_files.h"
+#endif
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
 namespace {
 
 namespace fs = std::filesystem;
+using test::PathText;
 using test::TemporaryDirectory;
 using test::WriteBytes;
 
@@ -59,15 +63,15 @@ void Make(const fs::path& folder, const File& file) {
 GameEntry EntryIn(const fs::path& folder, const std::string& game) {
     GameEntry entry;
     entry.shortName = platform::FromNativeBytes(game);
-    entry.executablePath = platform::FromNativeBytes((folder / "mame").string());
-    entry.workingDirectory = platform::FromNativeBytes(folder.string());
+    entry.executablePath = PathText(folder / "mame");
+    entry.workingDirectory = PathText(folder);
     return entry;
 }
 
 TextList Paths(const fs::path& folder, const std::vector<std::string>& relative) {
     TextList paths;
     for (const auto& path : relative) {
-        paths.push_back(platform::FromNativeBytes((folder / path).string()));
+        paths.push_back(PathText(folder / path));
     }
     return paths;
 }
@@ -132,21 +136,37 @@ TEST(FindGamePictures, ArtworkFirstThenThePackPictureThenTheNewestNumberedOne) {
          {}},
         {"other games' pictures are not this game's",
          nullptr,
-         {{"snap/pongd.png"}, {"snap/pongd/0000.png"}, {"snap/Pong.png"}, {"snap/pong/x/0001.png"}},
+         {{"snap/pongd.png"}, {"snap/pongd/0000.png"}, {"snap/pong/x/0001.png"}},
          {}},
+#ifdef _WIN32
+        // Windows' names ignore case, so MAME's own look finds it there too.
+        {"a picture named in other capitals", nullptr, {{"snap/Pong.png"}}, {"snap/pong.png"}},
+#else
+        {"a picture named in other capitals", nullptr, {{"snap/Pong.png"}}, {}},
+#endif
+#ifdef _WIN32
+        // Windows' MAME takes "$" as a letter of the folder's name.
+        {"several snapshot directories, each in turn",
+         "snapshot_directory first;second;$TOVRELO_TEST_SNAP/third\r\n",
+         {{"second/pong/0001.png"}, {"third/pong.png"}, {"third/pong/0004.png"}, {"snap/pong.png"}},
+         {"second/pong/0001.png"}},
+#else
         {"several snapshot directories, each in turn",
          "snapshot_directory first;second;$TOVRELO_TEST_SNAP/third\r\n",
          {{"second/pong/0001.png"}, {"third/pong.png"}, {"third/pong/0004.png"}, {"snap/pong.png"}},
          {"second/pong/0001.png", "third/pong.png", "third/pong/0004.png"}},
+#endif
         {"a mame.ini without the line keeps snap, and has no artwork",
          "rompath roms\r\n",
          {{"artwork/pong.png"}, {"snap/pong/0000.png"}},
          {"snap/pong/0000.png"}},
+#ifndef _WIN32  // Windows names are UTF-16 text, never stray bytes
         {"names that are not UTF-8",
          "snapshot_directory sn\xE4ps\r\n",
          {{"sn\xE4ps/caf\xE9/0001.png"}, {"sn\xE4ps/caf\xE9.png"}},
          {"sn\xE4ps/caf\xE9.png", "sn\xE4ps/caf\xE9/0001.png"},
          "caf\xE9"},
+#endif
         {"a name leading out of the folder",
          nullptr,
          {{"snap/...png"}, {"snap/../0001.png"}, {"snap/0001.png"}},
@@ -172,6 +192,7 @@ TEST(FindGamePictures, ArtworkFirstThenThePackPictureThenTheNewestNumberedOne) {
 // Debian's MAME reads $HOME/.mame/mame.ini, whose snapshot_directory is
 // $HOME/.mame/snap; its executable has no mame.ini beside it.
 TEST(FindSnapshotFiles, DebianKeepsThemUnderHomeDotMame) {
+    TOVRELO_POSIX_ONLY("Debian's MAME and its $HOME/.mame");
     TemporaryDirectory dir;
     const fs::path home = dir.Path() / "home";
     const std::string homeText = home.string();
@@ -189,6 +210,7 @@ TEST(FindSnapshotFiles, DebianKeepsThemUnderHomeDotMame) {
     EXPECT_EQ(FindSnapshotFiles(entry, fallbacks), Paths(home, {".mame/snap/pong/0001.png"}));
 }
 
+#ifndef _WIN32
 // Whatever stands where a snapshot folder or picture should be (a directory
 // holding no picture too), the search ends at once and takes only regular
 // files.
@@ -225,6 +247,7 @@ TEST(FindSnapshotFiles, SpecialFilesNeitherBlockNorCount) {
         }
     }
 }
+#endif
 
 }  // namespace
 }  // namespace tovrelo
