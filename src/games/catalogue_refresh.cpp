@@ -48,7 +48,8 @@ class CatalogueScan {
         const std::span<RomSet> all(sets);
         const std::span<std::u16string> names(shortNames);
         const CloneSet clonesWithOwnSet = ClonesWithOwnSet(shortNames);
-        const Folder folder{application, executableDirectory, clonesWithOwnSet};
+        const Folder folder{SharedText(application.fullPath), SharedText(executableDirectory),
+                            clonesWithOwnSet};
         if (sets.size() < kSetsWorthASecondThread) {
             AddEntries(all, names, folder, catalogue);
             return;
@@ -100,8 +101,7 @@ class CatalogueScan {
 
     // What the entries of one ROM folder share.
     struct Folder {
-        const MameApplication& application;
-        const std::u16string& executableDirectory;
+        SharedText executablePath, workingDirectory;
         const CloneSet& clonesWithOwnSet;
     };
 
@@ -205,7 +205,7 @@ class CatalogueScan {
                 GameEntry& entry = catalogue.emplace_back();
                 entry.description = *descriptions[i];
                 entry.shortName = std::move(shortNames[i]);
-                FillEntry(entry, sets[i], folder.application, folder.executableDirectory);
+                FillEntry(entry, sets[i], folder);
                 if (clones[i] != nullptr) {
                     AddClones(catalogue.size() - 1, *clones[i], folder.clonesWithOwnSet, catalogue);
                 }
@@ -295,10 +295,9 @@ class CatalogueScan {
 
     // A folder costs one more listing, made only for the folders that are
     // games, and when sizes wait for the rows to be shown, not even then.
-    void FillEntry(GameEntry& entry, RomSet& set, const MameApplication& application,
-                   const std::u16string& executableDirectory) const {
-        entry.executablePath = application.fullPath;
-        entry.workingDirectory = executableDirectory;
+    void FillEntry(GameEntry& entry, RomSet& set, const Folder& folder) const {
+        entry.executablePath = folder.executablePath;
+        entry.workingDirectory = folder.workingDirectory;
         if (set.isFolder ? sizes_ == SetSizes::kWhenScanned : set.sizeKnown) {
             const std::uint64_t size = set.isFolder ? platform::SizeOfFilesIn(set.path) : set.size;
             entry.sizeText = FormatSize(static_cast<double>(size), false);

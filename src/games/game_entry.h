@@ -5,13 +5,17 @@
 
 #include <string>
 
+#include "text/shared_text.h"
+
 namespace tovrelo {
 
 struct GameEntry {
     std::u16string description, shortName;
     std::u16string
         iconPath;  // the ".ico" file to show, "" for none (the windows load it when drawing)
-    std::u16string executablePath, workingDirectory, romPath, sizeText;
+    // Shared by the games of one executable.
+    SharedText executablePath, workingDirectory;
+    std::u16string romPath, sizeText;
     bool isSystemDriver =
         false;  // system drivers show the program's own system-driver icon instead
 };

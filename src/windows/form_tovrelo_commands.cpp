@@ -146,7 +146,8 @@ void FormTovrelo::RunSelected(int command, const std::u16string& executable) {
 }
 
 void FormTovrelo::StartGame(const GameEntry& entry, const std::u16string& executable) {
-    const std::u16string& program = FileExists(executable) ? executable : entry.executablePath;
+    const std::u16string& program =
+        FileExists(executable) ? executable : entry.executablePath.Text();
     platform::StartDetached({program, entry.shortName}, entry.workingDirectory);
 }
 

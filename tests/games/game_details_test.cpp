@@ -366,7 +366,7 @@ TEST_F(GameInformation, TheEmulatorLineNeedsTheExecutableRegisteredUnderAnyLette
 
 TEST_F(GameInformation, AMissingExecutableGivesNoTextAndRunsNothing) {
     GameEntry entry = Entry(u"pacman");
-    entry.executablePath += u".gone";
+    entry.executablePath = entry.executablePath.Text() + u".gone";
     WriteBytes(dir.Path() / "Output.tmp", "untouched");
     EXPECT_EQ(BuildGameInformation(entry, Registry(), capture), u"");
     EXPECT_EQ(test::ReadBytes(dir.Path() / "Output.tmp"), "untouched");
