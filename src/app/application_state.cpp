@@ -52,17 +52,24 @@ void ApplicationState::Load(std::u16string_view directory) {
     LoadLists();
 }
 
-void ApplicationState::LoadRegistry() {
+void ApplicationState::LoadRegistry(VersionReads reads) {
     std::tie(modulePath, programDirectory) = GetModulePaths();
-    LoadRegistryFrom(ChooseDataDirectory(programDirectory));
+    LoadRegistryFrom(ChooseDataDirectory(programDirectory), reads);
 }
 
-void ApplicationState::LoadRegistry(std::u16string_view directory) {
+void ApplicationState::LoadRegistry(std::u16string_view directory, VersionReads reads) {
     std::tie(modulePath, programDirectory) = GetModulePaths();
-    LoadRegistryFrom(WithSeparator(directory));
+    LoadRegistryFrom(WithSeparator(directory), reads);
 }
 
-void ApplicationState::LoadRegistryFrom(std::u16string_view directory) {
+void ApplicationState::StartApplicationVersionReads() {
+    if (versionReadsWaiting_) {
+        versionReadsWaiting_ = false;
+        versionReader_.Start(applications);
+    }
+}
+
+void ApplicationState::LoadRegistryFrom(std::u16string_view directory, VersionReads reads) {
     // Our executables carry no version resource on every system, so the build
     // says what the program is.
     programName = u"Tovrelo";
@@ -79,7 +86,10 @@ void ApplicationState::LoadRegistryFrom(std::u16string_view directory) {
 
     RemoveLeftoverSaves(dataDirectory);
     LoadApplicationPaths(applicationsFilePath, applications);
-    versionReader_.Start(applications);
+    versionReadsWaiting_ = true;
+    if (reads == VersionReads::kNow) {
+        StartApplicationVersionReads();
+    }
 }
 
 void ApplicationState::LoadLists() {

@@ -49,9 +49,15 @@ class ApplicationState {
     // being read) first, then the three list files. Until the second half
     // has ended, nothing but it touches driverDescriptions, driverClones or
     // systemDrivers.
-    void LoadRegistry();
-    void LoadRegistry(std::u16string_view dataDirectory);
+    // The reads of the versions may wait for something to ask for them, or
+    // for StartApplicationVersionReads: at start-up each one is a whole run
+    // of an executable, which would take a core from the first list.
+    enum class VersionReads { kNow, kWhenAsked };
+    void LoadRegistry(VersionReads reads = VersionReads::kNow);
+    void LoadRegistry(std::u16string_view dataDirectory, VersionReads reads = VersionReads::kNow);
     void LoadLists();
+    // Starts the reads that are waiting, if any.
+    void StartApplicationVersionReads();
 
     // Writes Apps.xml and System.lst. Drivers.lst and Clones.lst are the
     // settings window's.
@@ -59,9 +65,16 @@ class ApplicationState {
 
     // The registry's names and versions are read in the background from
     // Load on; the entries hold their paths alone until they are collected.
-    bool ApplicationVersionsReady() const { return versionReader_.Ready(); }
+    // Asking starts the reads that are waiting.
+    bool ApplicationVersionsReady() {
+        StartApplicationVersionReads();
+        return versionReader_.Ready();
+    }
     // Waits for them and fills the entries; does nothing once they are in.
-    void CollectApplicationVersions() { versionReader_.Collect(applications); }
+    void CollectApplicationVersions() {
+        StartApplicationVersionReads();
+        versionReader_.Collect(applications);
+    }
 
     // The executable's directory when files can be written there and the
     // program is not an installed one, else (on POSIX) the per-user data
@@ -70,9 +83,10 @@ class ApplicationState {
     static std::u16string ChooseDataDirectory(std::u16string_view programDirectory);
 
   private:
-    void LoadRegistryFrom(std::u16string_view directory);
+    void LoadRegistryFrom(std::u16string_view directory, VersionReads reads);
 
     ApplicationVersionReader versionReader_;
+    bool versionReadsWaiting_ = false;
 };
 
 }  // namespace tovrelo

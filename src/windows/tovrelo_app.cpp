@@ -33,16 +33,21 @@ void CTovreloApp::Start(const std::u16string& dataDirectory) {
 
 void CTovreloApp::StartLoading(const std::u16string& dataDirectory) {
     loadingStarted = true;
+    // The executables answer for their versions once the first list is ready:
+    // until then both cores have better things to do.
+    constexpr auto reads = ApplicationState::VersionReads::kWhenAsked;
     if (dataDirectory.empty()) {
-        state.LoadRegistry();
+        state.LoadRegistry(reads);
     } else {
-        state.LoadRegistry(dataDirectory);
+        state.LoadRegistry(dataDirectory, reads);
     }
     startup.Start(state, DefaultMameIniFallbacks());
 }
 
 std::optional<GameListModel::PreparedCatalogue> CTovreloApp::TakeStartupCatalogue() {
-    return startup.TakeCatalogue();
+    auto catalogue = startup.TakeCatalogue();
+    state.StartApplicationVersionReads();
+    return catalogue;
 }
 
 void CTovreloApp::Finish() {

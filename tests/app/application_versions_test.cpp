@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/application_state.h"
@@ -105,6 +108,37 @@ TEST_F(FiveMames, LoadDoesNotWaitForTheAnswers) {
     state.CollectApplicationVersions();
     EXPECT_TRUE(state.ApplicationVersionsReady());
     ExpectSame(state.applications, expected);
+}
+
+// Reads left waiting at load start whichever way they are first asked for, so
+// no menu or window is left without the versions.
+TEST_F(FiveMames, ReadsLeftWaitingStartWhenAskedFor) {
+    const MameApplications expected = Sequential();
+    using Ask = void (*)(ApplicationState&);
+    const std::pair<const char*, Ask> ways[] = {
+        {"collected", [](ApplicationState& state) { state.CollectApplicationVersions(); }},
+        {"polled",
+         [](ApplicationState& state) {
+             while (!state.ApplicationVersionsReady()) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+             }
+             state.CollectApplicationVersions();
+         }},
+        {"started",
+         [](ApplicationState& state) {
+             state.StartApplicationVersionReads();
+             state.StartApplicationVersionReads();  // a second start changes nothing
+             state.CollectApplicationVersions();
+         }},
+    };
+    for (const auto& [name, ask] : ways) {
+        ApplicationState state;
+        state.LoadRegistry(dir.Text(), ApplicationState::VersionReads::kWhenAsked);
+        state.LoadLists();
+        ask(state);
+        EXPECT_TRUE(state.ApplicationVersionsReady()) << name;
+        ExpectSame(state.applications, expected);
+    }
 }
 
 TEST_F(FiveMames, CollectingTwiceKeepsTheFirstResults) {
