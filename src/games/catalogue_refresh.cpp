@@ -62,9 +62,13 @@ class CatalogueScan {
         const std::size_t half = sets.size() / 2;
         std::vector<GameEntry> secondHalf;
         std::future<void> second;
+        // Copies of its own, so that the two threads do not take turns at
+        // one shared count.
+        const Folder secondFolder{SharedText(application.fullPath), SharedText(executableDirectory),
+                                  clonesWithOwnSet};
         try {
             second = std::async(std::launch::async, [&] {
-                AddEntries(all.subspan(half), names.subspan(half), folder, secondHalf);
+                AddEntries(all.subspan(half), names.subspan(half), secondFolder, secondHalf);
             });
         } catch (const std::system_error&) {
             // No thread to be had: this one makes both halves.
@@ -73,7 +77,7 @@ class CatalogueScan {
         if (second.valid()) {
             second.get();
         } else {
-            AddEntries(all.subspan(half), names.subspan(half), folder, secondHalf);
+            AddEntries(all.subspan(half), names.subspan(half), secondFolder, secondHalf);
         }
         ReserveMore(catalogue, secondHalf.size());
         std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(catalogue));
