@@ -95,13 +95,54 @@ class CatalogueScan {
   private:
     static constexpr std::size_t kSetsWorthASecondThread = 4096;
 
+    // A clone, known by its name among the keys of driverClones_.
     struct Clone {
         const std::u16string* shortName;
-        const std::u16string* description;
     };
-    using Clones = std::vector<Clone>;
-    // Clones, known by their name among the keys of driverClones_.
-    using CloneSet = std::unordered_set<const std::u16string*>;
+    using Clones = std::span<const Clone>;
+
+    // Clones by the address of their name: as many as a whole MAME set has
+    // are put in and looked up without a node each.
+    class CloneSet {
+      public:
+        void Reserve(std::size_t count) {
+            std::size_t size = 16;
+            while (size < 2 * count) {
+                size *= 2;
+            }
+            slots_.assign(size, nullptr);
+        }
+        void Insert(const std::u16string* name) {
+            for (std::size_t i = SlotOf(name);; i = (i + 1) & (slots_.size() - 1)) {
+                if (slots_[i] == nullptr || slots_[i] == name) {
+                    slots_[i] = name;
+                    return;
+                }
+            }
+        }
+        bool Contains(const std::u16string* name) const {
+            if (slots_.empty()) {
+                return false;
+            }
+            for (std::size_t i = SlotOf(name);; i = (i + 1) & (slots_.size() - 1)) {
+                if (slots_[i] == name) {
+                    return true;
+                }
+                if (slots_[i] == nullptr) {
+                    return false;
+                }
+            }
+        }
+
+      private:
+        std::size_t SlotOf(const std::u16string* name) const {
+            const auto bits = reinterpret_cast<std::uintptr_t>(name) >> 4;
+            return static_cast<std::size_t>(bits * 0x9E3779B97F4A7C15ULL >> 7) &
+                   (slots_.size() - 1);
+        }
+
+        std::vector<const std::u16string*> slots_;
+    };
 
     // What the entries of one ROM folder share.
     struct Folder {
@@ -109,20 +150,35 @@ class CatalogueScan {
         const CloneSet& clonesWithOwnSet;
     };
 
-    // Parent to the clones that can be games (those with a description), in
-    // name order so that a refresh lists them the same way every time.
+    // Parent to its clones, in name order so that a refresh lists them the
+    // same way every time; all in one array, each parent's side by side.
+    // Which of them can be games (those with a description) is asked only of
+    // the clones a set holds for them.
     void IndexClones(const DriverClones& driverClones) {
-        clonesOf_.reserve(driverClones.size());
+        struct Group {
+            std::size_t start = 0, count = 0;
+        };
+        std::unordered_map<std::u16string_view, Group> groups;
+        groups.reserve(driverClones.size() / 2);
         for (const auto& [clone, parent] : driverClones) {
-            const auto found = driverDescriptions_.find(clone);
-            if (found != driverDescriptions_.end() && !found->second.empty()) {
-                clonesOf_[parent].push_back({&clone, &found->second});
-            }
+            ++groups[parent].count;
         }
-        for (auto& [parent, clones] : clonesOf_) {
-            cloneCount_ += clones.size();
-            std::sort(clones.begin(), clones.end(),
+        for (auto& [parent, group] : groups) {
+            group.start = cloneCount_;
+            cloneCount_ += group.count;
+            group.count = 0;
+        }
+        clones_.resize(cloneCount_);
+        for (const auto& [clone, parent] : driverClones) {
+            Group& group = groups.find(parent)->second;
+            clones_[group.start + group.count++] = {&clone};
+        }
+        clonesOf_.reserve(groups.size());
+        for (const auto& [parent, group] : groups) {
+            const auto first = clones_.begin() + static_cast<std::ptrdiff_t>(group.start);
+            std::sort(first, first + static_cast<std::ptrdiff_t>(group.count),
                       [](const Clone& a, const Clone& b) { return *a.shortName < *b.shortName; });
+            clonesOf_.emplace(parent, Clones(&*first, group.count));
         }
     }
 
@@ -188,10 +244,11 @@ class CatalogueScan {
     CloneSet ClonesWithOwnSet(const std::vector<std::u16string>& shortNames) const {
         CloneSet own;
         if (!clonesOf_.empty()) {
+            own.Reserve(std::min(shortNames.size(), driverClones_.size()));
             for (const auto& name : shortNames) {
                 const auto found = driverClones_.find(name);
                 if (found != driverClones_.end()) {
-                    own.insert(&found->first);
+                    own.Insert(&found->first);
                 }
             }
         }
@@ -223,12 +280,16 @@ class CatalogueScan {
     void AddClones(std::size_t parentIndex, const Clones& clones, const CloneSet& clonesWithOwnSet,
                    std::vector<GameEntry>& catalogue) const {
         for (const Clone& clone : clones) {
-            if (!clonesWithOwnSet.empty() && clonesWithOwnSet.count(clone.shortName) != 0) {
+            if (clonesWithOwnSet.Contains(clone.shortName)) {
+                continue;
+            }
+            const auto description = driverDescriptions_.find(*clone.shortName);
+            if (description == driverDescriptions_.end() || description->second.empty()) {
                 continue;
             }
             GameEntry& entry = catalogue.emplace_back();
             const GameEntry& parent = catalogue[parentIndex];
-            entry.description = *clone.description;
+            entry.description = description->second;
             entry.shortName = *clone.shortName;
             entry.executablePath = parent.executablePath;
             entry.workingDirectory = parent.workingDirectory;
@@ -318,6 +379,7 @@ class CatalogueScan {
     const SystemDriverSet& systemDrivers_;
     TextMap& iconFiles_;
     const SetSizes sizes_;
+    std::vector<Clone> clones_;
     std::unordered_map<std::u16string_view, Clones> clonesOf_;
     std::size_t cloneCount_ = 0;
 };
