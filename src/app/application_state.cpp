@@ -93,11 +93,18 @@ void ApplicationState::LoadRegistryFrom(std::u16string_view directory, VersionRe
 }
 
 void ApplicationState::LoadLists() {
+    LoadLists([] {});
+}
+
+void ApplicationState::LoadLists(const std::function<void()>& afterClones) {
     // The two driver lists are read side by side; each fills a map of its own.
+    const auto readClones = [this, &afterClones] {
+        LoadDriverClones(clonesFilePath, driverClones);
+        afterClones();
+    };
     std::future<void> clones;
     try {
-        clones = std::async(std::launch::async,
-                            [this] { LoadDriverClones(clonesFilePath, driverClones); });
+        clones = std::async(std::launch::async, readClones);
     } catch (const std::system_error&) {
         // No thread to be had: read it here after the descriptions.
     }
@@ -106,7 +113,7 @@ void ApplicationState::LoadLists() {
     if (clones.valid()) {
         clones.get();
     } else {
-        LoadDriverClones(clonesFilePath, driverClones);
+        readClones();
     }
 }
 

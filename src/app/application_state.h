@@ -5,6 +5,7 @@
 // after it has closed.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,9 @@ class ApplicationState {
     void LoadRegistry(VersionReads reads = VersionReads::kNow);
     void LoadRegistry(std::u16string_view dataDirectory, VersionReads reads = VersionReads::kNow);
     void LoadLists();
+    // The same, and then afterClones on the thread that read Clones.lst, while
+    // the other lists may still be read.
+    void LoadLists(const std::function<void()>& afterClones);
     // Starts the reads that are waiting, if any.
     void StartApplicationVersionReads();
 

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "app/file_helpers.h"
+#include "games/clone_index.h"
 #include "games/mame_ini.h"
 #include "platform/directory_files.h"
 #include "platform/file_system.h"
@@ -26,15 +27,17 @@ class CatalogueScan {
 
     using RomSet = platform::ListedEntry;
 
+    // Which of a parent's clones can be games (those with a description) is
+    // asked only of the clones a set holds for them.
     CatalogueScan(const DriverDescriptions& driverDescriptions, const DriverClones& driverClones,
-                  const SystemDriverSet& systemDrivers, TextMap& iconFiles, SetSizes sizes)
+                  const CloneIndex& cloneIndex, const SystemDriverSet& systemDrivers,
+                  TextMap& iconFiles, SetSizes sizes)
         : driverDescriptions_(driverDescriptions),
           driverClones_(driverClones),
+          cloneIndex_(cloneIndex),
           systemDrivers_(systemDrivers),
           iconFiles_(iconFiles),
-          sizes_(sizes) {
-        IndexClones(driverClones);
-    }
+          sizes_(sizes) {}
 
     void AddIcons(std::vector<platform::FileRecord>& icons) {
         for (auto& icon : icons) {
@@ -58,7 +61,7 @@ class CatalogueScan {
         // on another core meanwhile, and follows the first in listing order.
         // Room for the most there can be is taken at once: memory not yet
         // written costs nothing, while growing would copy the first half.
-        ReserveMore(catalogue, sets.size() + cloneCount_);
+        ReserveMore(catalogue, sets.size() + cloneIndex_.Count());
         const std::size_t half = sets.size() / 2;
         std::vector<GameEntry> secondHalf;
         std::future<void> second;
@@ -95,92 +98,14 @@ class CatalogueScan {
   private:
     static constexpr std::size_t kSetsWorthASecondThread = 4096;
 
-    // A clone, known by its name among the keys of driverClones_.
-    struct Clone {
-        const std::u16string* shortName;
-    };
-    using Clones = std::span<const Clone>;
-
-    // Clones by the address of their name: as many as a whole MAME set has
-    // are put in and looked up without a node each.
-    class CloneSet {
-      public:
-        void Reserve(std::size_t count) {
-            std::size_t size = 16;
-            while (size < 2 * count) {
-                size *= 2;
-            }
-            slots_.assign(size, nullptr);
-        }
-        void Insert(const std::u16string* name) {
-            for (std::size_t i = SlotOf(name);; i = (i + 1) & (slots_.size() - 1)) {
-                if (slots_[i] == nullptr || slots_[i] == name) {
-                    slots_[i] = name;
-                    return;
-                }
-            }
-        }
-        bool Contains(const std::u16string* name) const {
-            if (slots_.empty()) {
-                return false;
-            }
-            for (std::size_t i = SlotOf(name);; i = (i + 1) & (slots_.size() - 1)) {
-                if (slots_[i] == name) {
-                    return true;
-                }
-                if (slots_[i] == nullptr) {
-                    return false;
-                }
-            }
-        }
-
-      private:
-        std::size_t SlotOf(const std::u16string* name) const {
-            const auto bits = reinterpret_cast<std::uintptr_t>(name) >> 4;
-            return static_cast<std::size_t>(bits * 0x9E3779B97F4A7C15ULL >> 7) &
-                   (slots_.size() - 1);
-        }
-
-        std::vector<const std::u16string*> slots_;
-    };
+    using Clone = CloneIndex::Clone;
+    using Clones = CloneIndex::Clones;
 
     // What the entries of one ROM folder share.
     struct Folder {
         SharedText executablePath, workingDirectory;
         const CloneSet& clonesWithOwnSet;
     };
-
-    // Parent to its clones, in name order so that a refresh lists them the
-    // same way every time; all in one array, each parent's side by side.
-    // Which of them can be games (those with a description) is asked only of
-    // the clones a set holds for them.
-    void IndexClones(const DriverClones& driverClones) {
-        struct Group {
-            std::size_t start = 0, count = 0;
-        };
-        std::unordered_map<std::u16string_view, Group> groups;
-        groups.reserve(driverClones.size() / 2);
-        for (const auto& [clone, parent] : driverClones) {
-            ++groups[parent].count;
-        }
-        for (auto& [parent, group] : groups) {
-            group.start = cloneCount_;
-            cloneCount_ += group.count;
-            group.count = 0;
-        }
-        clones_.resize(cloneCount_);
-        for (const auto& [clone, parent] : driverClones) {
-            Group& group = groups.find(parent)->second;
-            clones_[group.start + group.count++] = {&clone};
-        }
-        clonesOf_.reserve(groups.size());
-        for (const auto& [parent, group] : groups) {
-            const auto first = clones_.begin() + static_cast<std::ptrdiff_t>(group.start);
-            std::sort(first, first + static_cast<std::ptrdiff_t>(group.count),
-                      [](const Clone& a, const Clone& b) { return *a.shortName < *b.shortName; });
-            clonesOf_.emplace(parent, Clones(&*first, group.count));
-        }
-    }
 
     // The set's name: its folder's, or its file's without the extension.
     static std::u16string_view ShortNameOf(const RomSet& set) {
@@ -243,7 +168,7 @@ class CatalogueScan {
     // Which clones have a set of their own in the folder.
     CloneSet ClonesWithOwnSet(const std::vector<std::u16string>& shortNames) const {
         CloneSet own;
-        if (!clonesOf_.empty()) {
+        if (!cloneIndex_.Empty()) {
             own.Reserve(std::min(shortNames.size(), driverClones_.size()));
             for (const auto& name : shortNames) {
                 const auto found = driverClones_.find(name);
@@ -259,7 +184,7 @@ class CatalogueScan {
     void AddEntries(std::span<RomSet> sets, std::span<std::u16string> shortNames,
                     const Folder& folder, std::vector<GameEntry>& catalogue) const {
         const std::vector<const std::u16string*> descriptions = FindDescriptions(shortNames);
-        const std::vector<const Clones*> clones = FindClones(shortNames, descriptions);
+        const std::vector<Clones> clones = FindClones(shortNames, descriptions);
         ReserveMore(catalogue, CountEntries(descriptions, clones));
         for (std::size_t i = 0; i < sets.size(); ++i) {
             if (descriptions[i] != nullptr) {
@@ -267,8 +192,8 @@ class CatalogueScan {
                 entry.description = *descriptions[i];
                 entry.shortName = std::move(shortNames[i]);
                 FillEntry(entry, sets[i], folder);
-                if (clones[i] != nullptr) {
-                    AddClones(catalogue.size() - 1, *clones[i], folder.clonesWithOwnSet, catalogue);
+                if (!clones[i].empty()) {
+                    AddClones(catalogue.size() - 1, clones[i], folder.clonesWithOwnSet, catalogue);
                 }
             }
         }
@@ -326,15 +251,13 @@ class CatalogueScan {
     }
 
     // The clones of each set that is a game, for those that have any.
-    std::vector<const Clones*> FindClones(
-        std::span<const std::u16string> shortNames,
-        const std::vector<const std::u16string*>& descriptions) const {
-        std::vector<const Clones*> clones(shortNames.size());
-        if (!clonesOf_.empty()) {
+    std::vector<Clones> FindClones(std::span<const std::u16string> shortNames,
+                                   const std::vector<const std::u16string*>& descriptions) const {
+        std::vector<Clones> clones(shortNames.size());
+        if (!cloneIndex_.Empty()) {
             for (std::size_t i = 0; i < shortNames.size(); ++i) {
                 if (descriptions[i] != nullptr) {
-                    const auto found = clonesOf_.find(shortNames[i]);
-                    clones[i] = found != clonesOf_.end() ? &found->second : nullptr;
+                    clones[i] = cloneIndex_.Of(shortNames[i]);
                 }
             }
         }
@@ -343,10 +266,10 @@ class CatalogueScan {
 
     // At most: a parent's clones with a set of their own are counted too.
     static std::size_t CountEntries(const std::vector<const std::u16string*>& descriptions,
-                                    const std::vector<const Clones*>& clones) {
+                                    const std::vector<Clones>& clones) {
         std::size_t count = 0;
         for (std::size_t i = 0; i < descriptions.size(); ++i) {
-            count += (descriptions[i] != nullptr ? 1 : 0) + (clones[i] ? clones[i]->size() : 0);
+            count += (descriptions[i] != nullptr ? 1 : 0) + clones[i].size();
         }
         return count;
     }
@@ -376,12 +299,10 @@ class CatalogueScan {
 
     const DriverDescriptions& driverDescriptions_;
     const DriverClones& driverClones_;
+    const CloneIndex& cloneIndex_;
     const SystemDriverSet& systemDrivers_;
     TextMap& iconFiles_;
     const SetSizes sizes_;
-    std::vector<Clone> clones_;
-    std::unordered_map<std::u16string_view, Clones> clonesOf_;
-    std::size_t cloneCount_ = 0;
 };
 
 void AddRunWithItems(const MameApplication& application, RunWithMenus& menus) {
@@ -454,8 +375,18 @@ std::vector<GameEntry> ScanListedCatalogue(CatalogueListing listing,
                                            const DriverDescriptions& driverDescriptions,
                                            const SystemDriverSet& systemDrivers, TextMap& iconFiles,
                                            const DriverClones& driverClones) {
+    return ScanListedCatalogue(std::move(listing), driverDescriptions, systemDrivers, iconFiles,
+                               driverClones, CloneIndex(driverClones));
+}
+
+std::vector<GameEntry> ScanListedCatalogue(CatalogueListing listing,
+                                           const DriverDescriptions& driverDescriptions,
+                                           const SystemDriverSet& systemDrivers, TextMap& iconFiles,
+                                           const DriverClones& driverClones,
+                                           const CloneIndex& cloneIndex) {
     std::vector<GameEntry> catalogue;
-    CatalogueScan scan(driverDescriptions, driverClones, systemDrivers, iconFiles, listing.sizes);
+    CatalogueScan scan(driverDescriptions, driverClones, cloneIndex, systemDrivers, iconFiles,
+                       listing.sizes);
     for (auto& executable : listing.executables) {
         for (auto& folder : executable.folders) {
             if (folder.isArtwork) {

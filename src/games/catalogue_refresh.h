@@ -12,6 +12,7 @@
 #include "app/driver_descriptions.h"
 #include "app/list_files.h"
 #include "app/mame_application.h"
+#include "games/clone_index.h"
 #include "games/game_entry.h"
 #include "platform/directory_files.h"
 #include "text/text_functions.h"
@@ -103,6 +104,12 @@ std::vector<GameEntry> ScanListedCatalogue(CatalogueListing listing,
                                            const DriverDescriptions& driverDescriptions,
                                            const SystemDriverSet& systemDrivers, TextMap& iconFiles,
                                            const DriverClones& driverClones);
+// The same with the clones of driverClones indexed beforehand.
+std::vector<GameEntry> ScanListedCatalogue(CatalogueListing listing,
+                                           const DriverDescriptions& driverDescriptions,
+                                           const SystemDriverSet& systemDrivers, TextMap& iconFiles,
+                                           const DriverClones& driverClones,
+                                           const CloneIndex& cloneIndex);
 std::vector<GameEntry> ScanCatalogue(const MameApplications& applications,
                                      const DriverDescriptions& driverDescriptions,
                                      const SystemDriverSet& systemDrivers, TextMap& iconFiles,

@@ -1,0 +1,61 @@
+#pragma once
+// Which clones each parent driver has, worked out from Clones.lst's map once
+// per scan (or on the thread that read the map, before the scan needs it).
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/driver_clones.h"
+
+namespace tovrelo {
+
+class CloneIndex {
+  public:
+    // A clone, known by its name among the keys of the map: the index is
+    // valid while the map is unchanged.
+    struct Clone {
+        const std::u16string* shortName;
+    };
+    using Clones = std::span<const Clone>;
+
+    CloneIndex() = default;
+    explicit CloneIndex(const DriverClones& driverClones);
+
+    // The parent's clones in name order, so that a refresh lists them the same
+    // way every time; none for a driver that is no parent.
+    Clones Of(std::u16string_view parent) const;
+    bool Empty() const { return clones_.empty(); }
+    std::size_t Count() const { return clones_.size(); }
+
+  private:
+    struct Group {
+        std::size_t start = 0, count = 0;
+    };
+
+    // All clones in one array, each parent's side by side.
+    std::vector<Clone> clones_;
+    std::unordered_map<std::u16string_view, Group> groups_;
+};
+
+// Clones by the address of their name in the map: as many as a whole MAME set
+// has are put in and looked up without a node each.
+class CloneSet {
+  public:
+    // Room for count names without growing.
+    void Reserve(std::size_t count);
+    void Insert(const std::u16string* name);
+    bool Contains(const std::u16string* name) const;
+
+  private:
+    std::size_t SlotOf(const std::u16string* name) const;
+
+    std::vector<const std::u16string*> slots_;
+    std::size_t count_ = 0;
+};
+
+}  // namespace tovrelo

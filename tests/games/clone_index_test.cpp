@@ -1,0 +1,67 @@
+#include "games/clone_index.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tovrelo {
+namespace {
+
+std::vector<std::u16string> NamesOf(CloneIndex::Clones clones) {
+    std::vector<std::u16string> names;
+    for (const auto& clone : clones) {
+        names.push_back(*clone.shortName);
+    }
+    return names;
+}
+
+TEST(CloneIndex, GivesEachParentItsClonesInNameOrder) {
+    const DriverClones clones = {{u"pacmanf", u"puckman"},
+                                 {u"pacman", u"puckman"},
+                                 {u"mspacmnf", u"mspacman"},
+                                 {u"puckmanb", u"puckman"},
+                                 {u"Pacman2", u"puckman"}};
+    const CloneIndex index(clones);
+    EXPECT_EQ(index.Count(), 5u);
+    EXPECT_EQ(NamesOf(index.Of(u"puckman")),
+              (std::vector<std::u16string>{u"Pacman2", u"pacman", u"pacmanf", u"puckmanb"}));
+    EXPECT_EQ(NamesOf(index.Of(u"mspacman")), std::vector<std::u16string>{u"mspacmnf"});
+    // Names compare exactly; a clone is no parent of its own.
+    EXPECT_TRUE(index.Of(u"PUCKMAN").empty());
+    EXPECT_TRUE(index.Of(u"pacman").empty());
+    // The names are the map's own keys.
+    EXPECT_EQ(index.Of(u"mspacman")[0].shortName, &clones.find(u"mspacmnf")->first);
+
+    const CloneIndex none{DriverClones{}};
+    EXPECT_TRUE(none.Empty());
+    EXPECT_TRUE(none.Of(u"puckman").empty());
+}
+
+// Addresses in and out of the set, more of them than the slots reserved, so
+// that probes run into each other, past the end of the slots, and the set
+// grows with names in it.
+TEST(CloneSet, KnowsExactlyTheNamesPutIn) {
+    std::vector<std::unique_ptr<std::u16string>> names;
+    for (int i = 0; i < 5000; ++i) {
+        names.push_back(std::make_unique<std::u16string>(u"clone"));
+    }
+    EXPECT_FALSE(CloneSet().Contains(names[0].get()));
+    for (const std::size_t reserved : {std::size_t{0}, std::size_t{7}, std::size_t{2500}}) {
+        CloneSet set;
+        set.Reserve(reserved);
+        for (std::size_t i = 0; i < names.size(); i += 2) {
+            set.Insert(names[i].get());
+            set.Insert(names[i].get());  // twice is once
+        }
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            wrong += set.Contains(names[i].get()) != (i % 2 == 0) ? 1 : 0;
+        }
+        EXPECT_EQ(wrong, 0u) << "reserved " << reserved;
+    }
+}
+
+}  // namespace
+}  // namespace tovrelo
