@@ -64,12 +64,25 @@ bool Contains(std::u16string_view text, std::u16string_view part) {
 constexpr std::size_t kPrefixUnits = 16;
 using SortKey = std::array<std::uint64_t, kPrefixUnits / 4>;
 
-SortKey SortPrefix(std::u16string_view folded) {
+SortKey SortPrefix(std::u16string_view text) {
     SortKey prefix{};
     for (std::size_t i = 0; i < kPrefixUnits; ++i) {
-        prefix[i / 4] = (prefix[i / 4] << 16) | (i < folded.size() ? folded[i] : 0u);
+        prefix[i / 4] = (prefix[i / 4] << 16) | (i < text.size() ? Folded(text[i]) : 0u);
     }
     return prefix;
+}
+
+// As the folded texts compare, without folding them first.
+bool FoldedLess(std::u16string_view x, std::u16string_view y) {
+    const std::size_t common = std::min(x.size(), y.size());
+    for (std::size_t k = 0; k < common; ++k) {
+        const char16_t a = Folded(x[k]);
+        const char16_t b = Folded(y[k]);
+        if (a != b) {
+            return a < b;
+        }
+    }
+    return x.size() < y.size();
 }
 
 struct SortItem {
@@ -108,7 +121,7 @@ void GameListModel::SortByDescription(CatalogueData& data) {
     std::vector<SortItem> items;
     items.reserve(data.entries.size());
     for (std::size_t i = 0; i < data.entries.size(); ++i) {
-        items.push_back({SortPrefix(data.FoldedDescription(i)), static_cast<std::uint32_t>(i)});
+        items.push_back({SortPrefix(data.entries[i].description), static_cast<std::uint32_t>(i)});
     }
     SortOnTwoCores(items, [&data](const SortItem& a, const SortItem& b) {
         for (std::size_t k = 0; k < a.prefix.size(); ++k) {
@@ -117,13 +130,13 @@ void GameListModel::SortByDescription(CatalogueData& data) {
             }
         }
         // Equal prefixes: texts of sixteen units or more agree on those.
-        std::u16string_view x = data.FoldedDescription(a.index);
-        std::u16string_view y = data.FoldedDescription(b.index);
+        std::u16string_view x = data.entries[a.index].description;
+        std::u16string_view y = data.entries[b.index].description;
         if (x.size() >= kPrefixUnits && y.size() >= kPrefixUnits) {
             x.remove_prefix(kPrefixUnits);
             y.remove_prefix(kPrefixUnits);
         }
-        return x < y;
+        return FoldedLess(x, y);
     });
     data.descriptionOrder.reserve(items.size());
     for (const SortItem& item : items) {
@@ -164,9 +177,8 @@ GameListModel::PreparedCatalogue GameListModel::Prepare(std::vector<GameEntry> e
     for (const auto& entry : data->entries) {
         data->unflaggedCount += entry.isSystemDriver ? 0 : 1;
     }
-    // Sorted once on the texts in catalogue order, then laid out again in the
-    // sorted order, so that every rebuild, filtered or not, keeps it for free.
-    FoldTexts(*data, nullptr);
+    // Sorted once, then the folded texts laid out in the sorted order, so that
+    // every rebuild, filtered or not, keeps it for free.
     SortByDescription(*data);
     FoldTexts(*data, &data->descriptionOrder);
     PreparedCatalogue prepared;
