@@ -14,7 +14,12 @@
 namespace tovrelo::platform {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOVRELO_CHECKED_HEAP
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TOVRELO_CHECKED_HEAP)
 constexpr bool kCLibraryHeap = false;  // the checker's allocator has a heap of its own
 #else
 constexpr bool kCLibraryHeap = true;
