@@ -1,8 +1,11 @@
 #include "app/driver_clones.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "app/list_files.h"
+#include "platform/directory_files.h"
 #include "platform/file_system.h"
 #include "platform/unicode.h"
 
@@ -10,6 +13,11 @@ namespace tovrelo {
 
 void LoadDriverClones(std::u16string_view path, DriverClones& clones) {
     DriverClones read;
+    // Room for MAME's whole list at once rather than rehashing it as it
+    // grows; its lines take some 20 bytes each.
+    constexpr std::uint64_t kBytesPerLine = 16, kMostReserved = 1 << 20;
+    read.reserve(static_cast<std::size_t>(
+        std::min(platform::SizeOfSet(path) / kBytesPerLine, kMostReserved)));
     ReadKeyValues(path, read, u"=", false);
     // A line without a parent names no set to look in.
     std::erase_if(read, [](const auto& item) {

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -50,21 +52,34 @@ int MatchingExtension(std::string_view name, std::initializer_list<std::string_v
     return -1;
 }
 
-// The prefix and the name in one string: a whole ROM folder's names are
-// nearly all ASCII, which needs no conversion of its own.
+// The prefix and the name in one string of its final size: a whole ROM
+// folder's names are nearly all ASCII, which is widened as it is copied.
 std::u16string PathOf(const std::u16string& prefix, std::string_view name) {
-    std::u16string path;
     for (const char c : name) {
         if (static_cast<unsigned char>(c) >= 0x80) {
             return prefix + FromNativePath(name);
         }
     }
-    path.reserve(prefix.size() + name.size());
-    path.append(prefix);
-    for (const char c : name) {
-        path.push_back(static_cast<char16_t>(c));
-    }
+    std::u16string path(prefix.size() + name.size(), u'\0');
+    char16_t* next = std::copy(prefix.begin(), prefix.end(), path.data());
+    std::copy(name.begin(), name.end(), next);
     return path;
+}
+
+// Room for every entry the directory may hold, taken once: a vector grown by
+// doubling through a whole ROM set copies its entries again and again, into
+// ever fresh memory, while room reserved but never written costs nothing. A
+// directory's size is a cheap sign of its entries; on ext4 each takes at
+// least 12 bytes of it (tmpfs counts 20, btrfs twice the name).
+void ReserveForListing(int fd, std::vector<ListedEntry>& entries) {
+    constexpr std::uint64_t kSmallestEntry = 12, kMostReserved = 1 << 18;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || info.st_size <= 0) {
+        return;
+    }
+    const std::uint64_t estimate =
+        std::min(static_cast<std::uint64_t>(info.st_size) / kSmallestEntry, kMostReserved);
+    entries.reserve(entries.size() + static_cast<std::size_t>(estimate));
 }
 
 void AddListed(std::vector<ListedEntry>& entries, std::u16string path, int extension) {
@@ -116,6 +131,7 @@ bool ListFilesAndFolders(std::u16string_view directory,
     }
     const std::u16string prefix = WithSeparator(directory);
     const int fd = dirfd(dir);
+    ReserveForListing(fd, entries);
     while (const dirent* entry = Calls().readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") {

@@ -1,5 +1,8 @@
 #include "platform/unicode.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/utf8_code_page.h"
 
 namespace tovrelo::platform {
@@ -45,11 +48,35 @@ size_t DecodeOne(std::string_view bytes, size_t i, char32_t& c) {
     return length;
 }
 
+bool IsAscii(std::string_view bytes) {
+    // Eight bytes at a time: a whole driver list is read at every start, and
+    // nearly all of it is ASCII.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if ((word & kHighBits) != 0) {
+            return false;
+        }
+    }
+    for (; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Decodes valid sequences and hands every byte that starts no valid sequence to
 // invalid, which gives the one unit that stands for it. No byte gives more
 // than one unit, so the text is written in place and cut to size after.
 template <typename Invalid>
 std::u16string Decode(std::string_view bytes, Invalid invalid) {
+    if (IsAscii(bytes)) {
+        // Unit for byte, widened as it is copied: no zeroing first.
+        return std::u16string(bytes.begin(), bytes.end());
+    }
     std::u16string out(bytes.size(), u'\0');
     char16_t* next = out.data();
     size_t i = 0;

@@ -40,6 +40,32 @@ TEST(Unicode, InvalidBytesBecomeReplacementCharacters) {
     }
 }
 
+// Text that is ASCII is checked several bytes at a time; a byte above ASCII
+// must be found at any place, in a whole group or in the bytes left after.
+TEST(Unicode, OneByteAboveAsciiIsFoundWhereverItStands) {
+    constexpr std::size_t kLongest = 21;
+    for (std::size_t length = 0; length <= kLongest; ++length) {
+        std::string bytes;
+        for (std::size_t i = 0; i < length; ++i) {
+            bytes.push_back(static_cast<char>('a' + i));
+        }
+        const std::u16string ascii(bytes.begin(), bytes.end());
+        EXPECT_EQ(FromUtf8(bytes), ascii) << length;
+        EXPECT_EQ(FromNativeBytes(bytes), ascii) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const unsigned char high : {0x80, 0xE9, 0xFF}) {
+                std::string changed = bytes;
+                changed[at] = static_cast<char>(high);
+                std::u16string replaced = ascii, escaped = ascii;
+                replaced[at] = u'\uFFFD';
+                escaped[at] = static_cast<char16_t>(0xDC00 + high);
+                EXPECT_EQ(FromUtf8(changed), replaced) << length << " " << at;
+                EXPECT_EQ(FromNativeBytes(changed), escaped) << length << " " << at;
+            }
+        }
+    }
+}
+
 TEST(Unicode, LoneSurrogatesBecomeReplacementCharacters) {
     EXPECT_EQ(ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");
     EXPECT_EQ(ToUtf8(u"x\xDC00"), "x\xEF\xBF\xBD");
