@@ -45,12 +45,22 @@ class CatalogueScan {
         }
     }
 
-    void AddGames(std::vector<RomSet>& sets, const MameApplication& application,
+    static void NameSets(CatalogueListing::Folder& listed, const DriverClones& driverClones,
+                         const CloneIndex& cloneIndex) {
+        listed.shortNames = ShortNamesOf(listed.sets);
+        listed.clonesWithOwnSet = ClonesWithOwnSet(listed.shortNames, driverClones, cloneIndex);
+        listed.named = true;
+    }
+
+    void AddGames(CatalogueListing::Folder& listed, const MameApplication& application,
                   const std::u16string& executableDirectory, std::vector<GameEntry>& catalogue) {
-        std::vector<std::u16string> shortNames = ShortNamesOf(sets);
+        if (!listed.named) {
+            NameSets(listed, driverClones_, cloneIndex_);
+        }
+        std::vector<RomSet>& sets = listed.sets;
         const std::span<RomSet> all(sets);
-        const std::span<std::u16string> names(shortNames);
-        const CloneSet clonesWithOwnSet = ClonesWithOwnSet(shortNames);
+        const std::span<std::u16string> names(listed.shortNames);
+        const CloneSet& clonesWithOwnSet = listed.clonesWithOwnSet;
         const Folder folder{SharedText(application.fullPath), SharedText(executableDirectory),
                             clonesWithOwnSet};
         if (sets.size() < kSetsWorthASecondThread) {
@@ -166,13 +176,15 @@ class CatalogueScan {
     }
 
     // Which clones have a set of their own in the folder.
-    CloneSet ClonesWithOwnSet(const std::vector<std::u16string>& shortNames) const {
+    static CloneSet ClonesWithOwnSet(const std::vector<std::u16string>& shortNames,
+                                     const DriverClones& driverClones,
+                                     const CloneIndex& cloneIndex) {
         CloneSet own;
-        if (!cloneIndex_.Empty()) {
-            own.Reserve(std::min(shortNames.size(), driverClones_.size()));
+        if (!cloneIndex.Empty()) {
+            own.Reserve(std::min(shortNames.size(), driverClones.size()));
             for (const auto& name : shortNames) {
-                const auto found = driverClones_.find(name);
-                if (found != driverClones_.end()) {
+                const auto found = driverClones.find(name);
+                if (found != driverClones.end()) {
                     own.Insert(&found->first);
                 }
             }
@@ -369,6 +381,17 @@ CatalogueListing ListCatalogueFolders(const MameApplications& applications,
     return listing;
 }
 
+void NameListedSets(CatalogueListing& listing, const DriverClones& driverClones,
+                    const CloneIndex& cloneIndex) {
+    for (auto& executable : listing.executables) {
+        for (auto& folder : executable.folders) {
+            if (!folder.isArtwork) {
+                CatalogueScan::NameSets(folder, driverClones, cloneIndex);
+            }
+        }
+    }
+}
+
 // The icons of each executable's artwork folders are known to the games of its
 // own ROM folders and those of the executables after it.
 std::vector<GameEntry> ScanListedCatalogue(CatalogueListing listing,
@@ -392,8 +415,7 @@ std::vector<GameEntry> ScanListedCatalogue(CatalogueListing listing,
             if (folder.isArtwork) {
                 scan.AddIcons(folder.icons);
             } else {
-                scan.AddGames(folder.sets, *executable.application, executable.directory,
-                              catalogue);
+                scan.AddGames(folder, *executable.application, executable.directory, catalogue);
             }
         }
     }

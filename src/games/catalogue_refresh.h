@@ -86,6 +86,11 @@ struct CatalogueListing {
         std::vector<platform::FileRecord> icons;  // an artwork folder's
         std::vector<platform::ListedEntry> sets;  // a ROM folder's, one set per name
         bool isArtwork = false;
+        // The sets' names and the clones among them that have a set of their
+        // own: worked out by NameListedSets beforehand, or else by the scan.
+        std::vector<std::u16string> shortNames;
+        CloneSet clonesWithOwnSet;
+        bool named = false;
     };
     struct Executable {
         const MameApplication* application = nullptr;
@@ -99,6 +104,11 @@ struct CatalogueListing {
 // The applications must stay as they are until the listing has been scanned.
 CatalogueListing ListCatalogueFolders(const MameApplications& applications,
                                       const TextList& mameIniFallbacks, SetSizes sizes);
+// The part of the scan that needs no driver descriptions, so that it may run
+// on another thread while Drivers.lst is read. The maps must stay as they are
+// until the listing has been scanned.
+void NameListedSets(CatalogueListing& listing, const DriverClones& driverClones,
+                    const CloneIndex& cloneIndex);
 // The other half: the games of the listed sets, as ScanCatalogue gives them.
 std::vector<GameEntry> ScanListedCatalogue(CatalogueListing listing,
                                            const DriverDescriptions& driverDescriptions,

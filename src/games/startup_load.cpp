@@ -35,15 +35,20 @@ StartupLoad::Result StartupLoad::Run(ApplicationState& state, const TextList& ma
     std::future<CatalogueListing> listing = StartOrDo([&state, &mameIniFallbacks] {
         return ListCatalogueFolders(state.applications, mameIniFallbacks, SetSizes::kWhenShown);
     });
-    // The clones are indexed as soon as they are read, while Drivers.lst,
-    // the larger list, is still being read.
+    // As soon as the clones are read, they are indexed and the listed sets
+    // named, while Drivers.lst, the larger list, is still being read.
     CloneIndex cloneIndex;
-    state.LoadLists([&cloneIndex, &state] { cloneIndex = CloneIndex(state.driverClones); });
+    CatalogueListing listed;
+    state.LoadLists([&] {
+        cloneIndex = CloneIndex(state.driverClones);
+        listed = listing.get();
+        NameListedSets(listed, state.driverClones, cloneIndex);
+    });
     Result result;
     // The scan's icon files go to a map of its own: the state's belongs to the
     // window thread, which takes them over in Finish.
     std::vector<GameEntry> entries =
-        ScanListedCatalogue(listing.get(), state.driverDescriptions, state.systemDrivers,
+        ScanListedCatalogue(std::move(listed), state.driverDescriptions, state.systemDrivers,
                             result.iconFiles, state.driverClones, cloneIndex);
     result.catalogue = GameListModel::Prepare(std::move(entries));
     return result;
