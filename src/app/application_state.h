@@ -69,12 +69,13 @@ class ApplicationState {
 
     // The registry's names and versions are read in the background from
     // Load on; the entries hold their paths alone until they are collected.
-    // Asking starts the reads that are waiting.
-    bool ApplicationVersionsReady() {
-        StartApplicationVersionReads();
-        return versionReader_.Ready();
+    bool ApplicationVersionReadsWaiting() const { return versionReadsWaiting_; }
+    // Reads still waiting to start are not ready.
+    bool ApplicationVersionsReady() const {
+        return !versionReadsWaiting_ && versionReader_.Ready();
     }
-    // Waits for them and fills the entries; does nothing once they are in.
+    // Waits for them (starting those still waiting) and fills the entries;
+    // does nothing once they are in.
     void CollectApplicationVersions() {
         StartApplicationVersionReads();
         versionReader_.Collect(applications);

@@ -293,7 +293,30 @@ bool FormTovrelo::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client && event->type() == QEvent::Resize && !isMinimized()) {
         LayOut();
     }
+    // The status text is written by the first rebuild of the rows, so a paint
+    // after it shows the first list.
+    if (versionReadsAfterPaint && watched == list->viewport() && event->type() == QEvent::Paint &&
+        !statusText.isEmpty()) {
+        QTimer::singleShot(0, this, [this] { StartVersionReads(); });
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+// A window that is never painted (minimized from the start) still has them
+// read a moment later; anything that needs them meanwhile starts them itself.
+void FormTovrelo::StartVersionReadsAfterFirstList() {
+    constexpr int kLatestMilliseconds = 1000;
+    versionReadsAfterPaint = true;
+    list->viewport()->installEventFilter(this);
+    QTimer::singleShot(kLatestMilliseconds, this, [this] { StartVersionReads(); });
+}
+
+void FormTovrelo::StartVersionReads() {
+    if (versionReadsAfterPaint) {
+        versionReadsAfterPaint = false;
+        list->viewport()->removeEventFilter(this);
+        app.state.StartApplicationVersionReads();
+    }
 }
 
 void FormTovrelo::showEvent(QShowEvent* event) {

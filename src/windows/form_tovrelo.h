@@ -85,6 +85,8 @@ class FormTovrelo : public QDialog {
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void StartVersionReadsAfterFirstList();
+    void StartVersionReads();
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -129,6 +131,7 @@ class FormTovrelo : public QDialog {
     int windowState = 0;
     bool placed = false;
     bool runWithMenusPending = false;
+    bool versionReadsAfterPaint = false;
     // What the empty list tells, as of the last refresh.
     std::u16string offeredMame;
     std::vector<RomFolder> searchedRomFolders;

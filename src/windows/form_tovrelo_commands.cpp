@@ -172,6 +172,7 @@ void FormTovrelo::RefreshCatalogue() {
     if (auto prepared = app.TakeStartupCatalogue()) {
         PrepareEmptyListHint(prepared->Empty());
         model.SetCatalogue(std::move(*prepared));
+        StartVersionReadsAfterFirstList();
     } else {
         std::vector<GameEntry> catalogue =
             ScanCatalogue(state.applications, state.driverDescriptions, state.systemDrivers,

@@ -33,8 +33,9 @@ void CTovreloApp::Start(const std::u16string& dataDirectory) {
 
 void CTovreloApp::StartLoading(const std::u16string& dataDirectory) {
     loadingStarted = true;
-    // The executables answer for their versions once the first list is ready:
-    // until then both cores have better things to do.
+    // The executables answer for their versions once the first list has been
+    // painted (the main window starts them): until then both cores have
+    // better things to do.
     constexpr auto reads = ApplicationState::VersionReads::kWhenAsked;
     if (dataDirectory.empty()) {
         state.LoadRegistry(reads);
@@ -45,9 +46,7 @@ void CTovreloApp::StartLoading(const std::u16string& dataDirectory) {
 }
 
 std::optional<GameListModel::PreparedCatalogue> CTovreloApp::TakeStartupCatalogue() {
-    auto catalogue = startup.TakeCatalogue();
-    state.StartApplicationVersionReads();
-    return catalogue;
+    return startup.TakeCatalogue();
 }
 
 void CTovreloApp::Finish() {

@@ -117,17 +117,16 @@ TEST_F(FiveMames, ReadsLeftWaitingStartWhenAskedFor) {
     using Ask = void (*)(ApplicationState&);
     const std::pair<const char*, Ask> ways[] = {
         {"collected", [](ApplicationState& state) { state.CollectApplicationVersions(); }},
-        {"polled",
+        {"started and polled",
          [](ApplicationState& state) {
+             // Waiting reads are not ready, and asking does not start them.
+             EXPECT_FALSE(state.ApplicationVersionsReady());
+             EXPECT_FALSE(state.ApplicationVersionsReady());
+             state.StartApplicationVersionReads();
+             state.StartApplicationVersionReads();  // a second start changes nothing
              while (!state.ApplicationVersionsReady()) {
                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
              }
-             state.CollectApplicationVersions();
-         }},
-        {"started",
-         [](ApplicationState& state) {
-             state.StartApplicationVersionReads();
-             state.StartApplicationVersionReads();  // a second start changes nothing
              state.CollectApplicationVersions();
          }},
     };

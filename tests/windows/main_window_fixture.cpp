@@ -71,6 +71,14 @@ FormTovrelo& MainWindowFixture::OpenWithoutWaiting() {
     return *window;
 }
 
+FormTovrelo& MainWindowFixture::MakeAsTheProgramStarts() {
+    app = std::make_unique<CTovreloApp>();
+    app->StartLoading(platform::FromUtf8(data.string() + "/"));
+    app->palette = ThemePalette::FromApplication();
+    window = std::make_unique<FormTovrelo>(*app);
+    return *window;
+}
+
 void MainWindowFixture::WaitForRunWithMenus() {
     QElapsedTimer timer;
     timer.start();

@@ -31,6 +31,9 @@ class MainWindowFixture {
     FormTovrelo& Open();
     // Shows the main window without waiting for the versions.
     FormTovrelo& OpenWithoutWaiting();
+    // Makes the main window as the program starts it, the files read while
+    // it is made; not yet shown.
+    FormTovrelo& MakeAsTheProgramStarts();
     // Lets events run until the "Run with" menus are in place (up to a while).
     void WaitForRunWithMenus();
     // Closes the window as the user does and writes the shared files.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QMenu>
 
 #include "windows/game_list_view.h"
@@ -30,6 +32,43 @@ TEST(RunWithMenus, TheListShowsBeforeTheVersionsAndTheMenusFollowThem) {
     EXPECT_EQ(fixture.app->state.lastRunWithCommandId, 50002);
     // The Game menu holds the new popup in the place of the resource's.
     EXPECT_EQ(window.GameMenu()->actions()[1]->menu(), fixture.app->runWithMenu.get());
+}
+
+// Paints of a widget, counted.
+class PaintCount : public QObject {
+  public:
+    explicit PaintCount(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int paints = 0;
+};
+
+// At start-up the executables are asked for their versions only once the
+// first list is on the screen: until then, both cores have the list to make.
+TEST(RunWithMenus, AtStartUpTheVersionsAreAskedForOnceTheListIsPainted) {
+    MainWindowFixture fixture;
+    FormTovrelo& window = fixture.MakeAsTheProgramStarts();
+    EXPECT_EQ(window.Model().Catalogue().size(), 6u);
+    EXPECT_TRUE(fixture.app->state.ApplicationVersionReadsWaiting());
+    EXPECT_FALSE(fixture.app->state.ApplicationVersionsReady());
+
+    const auto* painted = new PaintCount(window.List()->viewport());
+    window.show();
+    QElapsedTimer timer;
+    timer.start();
+    while ((painted->paints == 0 || window.StatusText().isEmpty()) && timer.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_GT(painted->paints, 0);
+    EXPECT_EQ(window.StatusText(), "6 drivers available, 6 displayed.");
+    QCoreApplication::processEvents();  // the start queued by the paint
+    EXPECT_FALSE(fixture.app->state.ApplicationVersionReadsWaiting());
+
+    fixture.WaitForRunWithMenus();
+    ASSERT_TRUE(fixture.app->runWithMenu);
+    EXPECT_EQ(fixture.app->runWithMenu->actions()[0]->text(), "MAME 0.251");
 }
 
 TEST(RunWithMenus, OpeningTheGameMenuWaitsForTheVersions) {
