@@ -1,11 +1,9 @@
 #include "app/driver_clones.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 
 #include "app/list_files.h"
-#include "platform/directory_files.h"
 #include "platform/file_system.h"
 #include "platform/unicode.h"
 
@@ -13,11 +11,8 @@ namespace tovrelo {
 
 void LoadDriverClones(std::u16string_view path, DriverClones& clones) {
     DriverClones read;
-    // Room for MAME's whole list at once rather than rehashing it as it
-    // grows; its lines take some 20 bytes each.
-    constexpr std::uint64_t kBytesPerLine = 16, kMostReserved = 1 << 20;
-    read.reserve(static_cast<std::size_t>(
-        std::min(platform::SizeOfSet(path) / kBytesPerLine, kMostReserved)));
+    // Its lines take some 20 bytes each.
+    read.reserve(LinesInFileAtMost(path, 16));
     ReadKeyValues(path, read, u"=", false);
     // A line without a parent names no set to look in.
     std::erase_if(read, [](const auto& item) {

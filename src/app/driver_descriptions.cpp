@@ -1,11 +1,8 @@
 #include "app/driver_descriptions.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <string>
 
 #include "app/list_files.h"
-#include "platform/directory_files.h"
 #include "platform/file_system.h"
 #include "platform/unicode.h"
 
@@ -13,11 +10,8 @@ namespace tovrelo {
 
 void LoadDriverDescriptions(std::u16string_view path, DriverDescriptions& descriptions) {
     if (descriptions.empty()) {
-        // A table grown line by line rehashes MAME's whole list several
-        // times; its lines take some 46 bytes each.
-        constexpr std::uint64_t kBytesPerLine = 40, kMostReserved = 1 << 20;
-        descriptions.reserve(static_cast<std::size_t>(
-            std::min(platform::SizeOfSet(path) / kBytesPerLine, kMostReserved)));
+        // Its lines take some 46 bytes each.
+        descriptions.reserve(LinesInFileAtMost(path, 40));
     }
     ReadKeyValues(path, descriptions, u"=", false);
 }

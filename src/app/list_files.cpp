@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "app/file_helpers.h"
+#include "platform/directory_files.h"
 #include "platform/file_system.h"
 #include "platform/regular_files.h"
 #include "platform/unicode.h"
@@ -127,6 +128,11 @@ bool WriteLines(const TextList& list, std::u16string_view path, LineText lineTex
         }
     }
     return platform::ReplaceFileContents(path, bytes);
+}
+
+std::size_t LinesInFileAtMost(std::u16string_view path, std::uint64_t bytesPerLine) {
+    constexpr std::uint64_t kMostLines = 1 << 20;
+    return static_cast<std::size_t>(std::min(platform::SizeOfSet(path) / bytesPerLine, kMostLines));
 }
 
 void ReadKeyValues(std::u16string_view path, TextMap& map, std::u16string_view separator,

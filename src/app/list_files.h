@@ -1,6 +1,8 @@
 #pragma once
 // Line-oriented UTF-8 files: reading lines and key-value pairs, writing lines.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,11 @@ void ReadLines(std::u16string_view path, TextList& list, bool dropDuplicates, bo
 // Writes every non-empty item followed by CR LF, replacing the file atomically.
 bool WriteLines(const TextList& list, std::u16string_view path,
                 LineText lineText = LineText::kUtf8);
+
+// Roughly how many lines the file holds, from its size and the fewest bytes a
+// line takes; 0 for a missing file. Room for a whole MAME list taken at once
+// saves rehashing it as it grows.
+std::size_t LinesInFileAtMost(std::u16string_view path, std::uint64_t bytesPerLine);
 
 // Adds each "key<separator>value" line to the map; a TAB splits before the
 // separator does. The map is not emptied first.
