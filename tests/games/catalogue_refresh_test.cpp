@@ -303,6 +303,21 @@ TEST(RefreshCatalogue, NamesWithShellCharactersAreTakenAsTheyAre) {
     EXPECT_FALSE(fs::exists(mame.folder / "roms" / "x"));
 }
 
+// The games of the name tests: each set found on disk, run from the MAME's
+// folder, galaxian flagged, pacman sized and iconed from the artwork folder.
+void ExpectFoundWithTheirFiles(const CatalogueRefresh& result, const MameFolder& mame,
+                               const std::string& pacmanIcon) {
+    for (const auto& entry : result.catalogue) {
+        EXPECT_TRUE(fs::is_regular_file(test::PathFromText(entry.romPath)));
+        EXPECT_EQ(entry.workingDirectory, mame.Directory());
+        EXPECT_EQ(entry.isSystemDriver, entry.shortName == u"galaxian");
+        if (entry.shortName == u"pacman") {
+            EXPECT_EQ(entry.sizeText, u"2 KB");
+            EXPECT_EQ(entry.iconPath, mame.Path(pacmanIcon));
+        }
+    }
+}
+
 // Folders named in mame.ini, the executable's own folder and the zips may have
 // names that are not UTF-8; each is still found, sized, flagged and iconed.
 TEST(RefreshCatalogue, NamesThatAreNotUtf8AreFoundWithTheirFiles) {
@@ -326,19 +341,9 @@ TEST(RefreshCatalogue, NamesThatAreNotUtf8AreFoundWithTheirFiles) {
     refresh.systemDrivers.Add(test::PathText(elsewhere / "galaxian.zip"));
     const CatalogueRefresh result = refresh({mame.application});
     ASSERT_EQ(ShortNames(result), (std::vector<std::u16string>{odd, u"galaxian", u"pacman"}));
-    for (const auto& entry : result.catalogue) {
-        EXPECT_TRUE(fs::is_regular_file(platform::NativePath(entry.romPath)));
-        EXPECT_EQ(entry.workingDirectory, mame.Directory());
-        EXPECT_EQ(entry.isSystemDriver, entry.shortName == u"galaxian");
-        if (entry.shortName == u"pacman") {
-            EXPECT_EQ(entry.sizeText, u"2 KB");
-            EXPECT_EQ(platform::NativePath(entry.iconPath), (mame.folder /
-                                                             "\xE9"
-                                                             "art" /
-                                                             "pacman.ico")
-                                                                .string());
-        }
-    }
+    ExpectFoundWithTheirFiles(result, mame,
+                              "\xE9"
+                              "art/pacman.ico");
 }
 
 #ifdef _WIN32
@@ -365,16 +370,9 @@ TEST(RefreshCatalogue, NamesOutsideTheCodePageAreFoundWithTheirFiles) {
     const CatalogueRefresh result = refresh({mame.application});
     ASSERT_EQ(ShortNames(result),
               (std::vector<std::u16string>{u"galaxian", u"pacman", platform::FromUtf8(odd)}));
-    for (const auto& entry : result.catalogue) {
-        EXPECT_TRUE(fs::is_regular_file(fs::path(entry.romPath)));
-        EXPECT_EQ(entry.workingDirectory, mame.Directory());
-        EXPECT_EQ(entry.isSystemDriver, entry.shortName == u"galaxian");
-        if (entry.shortName == u"pacman") {
-            EXPECT_EQ(entry.sizeText, u"2 KB");
-            EXPECT_EQ(entry.iconPath, mame.Path("\xC3\xA9\xD0\x96"
-                                                "art/pacman.ico"));
-        }
-    }
+    ExpectFoundWithTheirFiles(result, mame,
+                              "\xC3\xA9\xD0\x96"
+                              "art/pacman.ico");
 }
 #endif
 

@@ -36,11 +36,7 @@ using test::WriteBytes;
 
 // A path of the core's text, for the test's own look at the disk.
 fs::path PathOf(const std::u16string& text) {
-#ifdef _WIN32
-    return fs::path(text);
-#else
-    return fs::path(platform::ToNativeBytes(text));
-#endif
+    return test::PathFromText(text);
 }
 
 // A folder as mame.ini names it: the name's bytes, which on Windows are UTF-8.
@@ -362,6 +358,26 @@ TEST_F(CatalogueSetKinds, SystemDriversAreFlaggedHiddenAndCountedByTheSetsPath) 
     EXPECT_EQ(model.CountAvailable(), 5);
 }
 
+// A set's short name and the path it is found at.
+struct NamedSet {
+    std::u16string shortName, romPath;
+};
+
+// The two odd sets of the name tests: the folder sized by its file, the
+// archive flagged as a system driver, both found where they are.
+void ExpectOddFolderAndArchive(const std::vector<GameEntry>& catalogue, const NamedSet& folder,
+                               const NamedSet& archive) {
+    ASSERT_EQ(catalogue.size(), 2u);
+    for (const auto& entry : catalogue) {
+        const bool isFolder = entry.shortName == folder.shortName;
+        EXPECT_TRUE(isFolder || entry.shortName == archive.shortName);
+        EXPECT_EQ(entry.romPath, isFolder ? folder.romPath : archive.romPath);
+        EXPECT_EQ(entry.sizeText, isFolder ? u"1.5 KB" : u"9 Bytes");
+        EXPECT_EQ(entry.isSystemDriver, !isFolder);
+        EXPECT_TRUE(fs::exists(PathOf(entry.romPath)));
+    }
+}
+
 // Names on disk that are not UTF-8 keep every byte: a folder set is listed
 // and sized through its path, a 7z's path opens its file, and the flag
 // matches the path as System.lst gives it back.
@@ -381,15 +397,8 @@ TEST_F(CatalogueSetKinds, NamesThatAreNotUtf8AreFoundAndSized) {
     TextMap iconFiles;
     const std::vector<GameEntry> catalogue =
         ScanCatalogue({application}, drivers, systemDrivers, iconFiles, {}, clones);
-    ASSERT_EQ(catalogue.size(), 2u);
-    for (const auto& entry : catalogue) {
-        const bool isFolder = entry.shortName == folderName;
-        EXPECT_TRUE(isFolder || entry.shortName == archiveName);
-        EXPECT_EQ(entry.romPath, RomPath(isFolder ? "caf\xE9" : "\xFF\xFE.7z"));
-        EXPECT_EQ(entry.sizeText, isFolder ? u"1.5 KB" : u"9 Bytes");
-        EXPECT_EQ(entry.isSystemDriver, !isFolder);
-        EXPECT_TRUE(fs::exists(PathOf(entry.romPath)));
-    }
+    ExpectOddFolderAndArchive(catalogue, {folderName, RomPath("caf\xE9")},
+                              {archiveName, RomPath("\xFF\xFE.7z")});
 }
 
 #ifdef _WIN32
@@ -411,15 +420,8 @@ TEST_F(CatalogueSetKinds, NamesOutsideTheCodePageAreFoundAndSized) {
     TextMap iconFiles;
     const std::vector<GameEntry> catalogue =
         ScanCatalogue({application}, drivers, systemDrivers, iconFiles, {}, clones);
-    ASSERT_EQ(catalogue.size(), 2u);
-    for (const auto& entry : catalogue) {
-        const bool isFolder = entry.shortName == folderName;
-        EXPECT_TRUE(isFolder || entry.shortName == archiveName);
-        EXPECT_EQ(entry.romPath, isFolder ? PathText(roms / fs::path(folderName)) : archivePath);
-        EXPECT_EQ(entry.sizeText, isFolder ? u"1.5 KB" : u"9 Bytes");
-        EXPECT_EQ(entry.isSystemDriver, !isFolder);
-        EXPECT_TRUE(fs::exists(PathOf(entry.romPath)));
-    }
+    ExpectOddFolderAndArchive(catalogue, {folderName, PathText(roms / fs::path(folderName))},
+                              {archiveName, archivePath});
 }
 #endif
 

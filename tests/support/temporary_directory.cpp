@@ -35,6 +35,10 @@ std::u16string PathText(const std::filesystem::path& path) {
     return std::filesystem::path(path).make_preferred().u16string();
 }
 
+std::filesystem::path PathFromText(const std::u16string& text) {
+    return std::filesystem::path(text);
+}
+
 #else
 
 TemporaryDirectory::TemporaryDirectory() {
@@ -47,6 +51,10 @@ TemporaryDirectory::TemporaryDirectory() {
 
 std::u16string PathText(const std::filesystem::path& path) {
     return platform::FromNativeBytes(path.string());
+}
+
+std::filesystem::path PathFromText(const std::u16string& text) {
+    return std::filesystem::path(platform::ToNativeBytes(text));
 }
 
 #endif

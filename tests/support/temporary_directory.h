@@ -27,6 +27,8 @@ class TemporaryDirectory {
 // A path as core text: its bytes as a native name on POSIX, its UTF-16 form
 // on Windows.
 std::u16string PathText(const std::filesystem::path& path);
+// The other way: the path that core text names.
+std::filesystem::path PathFromText(const std::u16string& text);
 
 // Whole-file helpers for checking bytes in tests.
 std::string ReadBytes(const std::filesystem::path& path);
