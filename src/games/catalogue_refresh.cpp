@@ -47,7 +47,6 @@ class CatalogueScan {
 
     static void NameSets(CatalogueListing::Folder& listed, const DriverClones& driverClones,
                          const CloneIndex& cloneIndex) {
-        listed.shortNames = ShortNamesOf(listed.sets);
         listed.clonesWithOwnSet = ClonesWithOwnSet(listed.shortNames, driverClones, cloneIndex);
         listed.named = true;
     }
@@ -96,13 +95,15 @@ class CatalogueScan {
         std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(catalogue));
     }
 
-    static std::vector<RomSet> ListSets(const std::u16string& directory, SetSizes sizes) {
-        std::vector<RomSet> sets;
-        platform::ListFilesAndFolders(directory, {kSetExtensions[0], kSetExtensions[1]}, sets,
+    // The sets of a ROM folder, one per name, and their names.
+    static void ListSets(CatalogueListing::Folder& folder, SetSizes sizes) {
+        std::vector<RomSet>& sets = folder.sets;
+        platform::ListFilesAndFolders(folder.directory, {kSetExtensions[0], kSetExtensions[1]},
+                                      sets,
                                       sizes == SetSizes::kWhenShown ? platform::ListedSizes::kLater
                                                                     : platform::ListedSizes::kNow);
         KeepOneSetPerName(sets);
-        return sets;
+        folder.shortNames = ShortNamesOf(sets);
     }
 
   private:
@@ -374,7 +375,7 @@ CatalogueListing ListCatalogueFolders(const MameApplications& applications,
             if (roms.insert(directory).second) {
                 auto& folder = executable.folders.emplace_back();
                 folder.directory = directory;
-                folder.sets = CatalogueScan::ListSets(directory, sizes);
+                CatalogueScan::ListSets(folder, sizes);
             }
         }
     }

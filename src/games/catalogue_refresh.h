@@ -85,10 +85,10 @@ struct CatalogueListing {
         std::u16string directory;
         std::vector<platform::FileRecord> icons;  // an artwork folder's
         std::vector<platform::ListedEntry> sets;  // a ROM folder's, one set per name
+        std::vector<std::u16string> shortNames;   // of the sets, in their order
         bool isArtwork = false;
-        // The sets' names and the clones among them that have a set of their
-        // own: worked out by NameListedSets beforehand, or else by the scan.
-        std::vector<std::u16string> shortNames;
+        // The clones among the sets that have a set of their own: worked out
+        // by NameListedSets beforehand, or else by the scan.
         CloneSet clonesWithOwnSet;
         bool named = false;
     };

@@ -1,39 +1,91 @@
 #include "games/clone_index.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tovrelo {
 
-CloneIndex::CloneIndex(const DriverClones& driverClones) {
-    // Counted first, then placed: one array instead of a list per parent.
-    groups_.reserve(driverClones.size() / 2);
-    for (const auto& [clone, parent] : driverClones) {
-        ++groups_[parent].count;
+namespace {
+
+// Short names are a few units long; eight bytes are mixed in at a time.
+std::uint64_t HashOf(std::u16string_view text) {
+    constexpr std::uint64_t kMix = 0xBF58476D1CE4E5B9ULL;
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ text.size();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t left = text.size() * sizeof(char16_t);
+    while (left > 0) {
+        std::uint64_t word = 0;
+        const std::size_t taken = std::min<std::size_t>(left, sizeof word);
+        std::memcpy(&word, bytes, taken);
+        hash = (hash ^ word) * kMix;
+        hash ^= hash >> 31;
+        bytes += taken;
+        left -= taken;
     }
-    std::size_t placed = 0;
-    for (auto& [parent, group] : groups_) {
+    return hash ^ (hash >> 29);
+}
+
+}  // namespace
+
+CloneIndex::CloneIndex(const DriverClones& driverClones) {
+    if (driverClones.empty()) {
+        return;
+    }
+    // There are at most as many parents as clones.
+    std::size_t size = 16;
+    while (size < 2 * driverClones.size()) {
+        size *= 2;
+    }
+    groups_.resize(size);
+    // Counted first, then placed: one array instead of a list per parent.
+    // Each clone's group is kept for the placing, which sees the map in the
+    // same order.
+    std::vector<std::uint32_t> groupOf;
+    groupOf.reserve(driverClones.size());
+    for (const auto& [clone, parent] : driverClones) {
+        const std::size_t slot = SlotOf(parent);
+        Group& group = groups_[slot];
+        group.parent = parent;
+        group.taken = true;
+        ++group.count;
+        groupOf.push_back(static_cast<std::uint32_t>(slot));
+    }
+    std::uint32_t placed = 0;
+    for (Group& group : groups_) {
         group.start = placed;
         placed += group.count;
         group.count = 0;
     }
     clones_.resize(placed);
-    for (const auto& [clone, parent] : driverClones) {
-        Group& group = groups_.find(parent)->second;
-        clones_[group.start + group.count++] = {&clone};
+    std::size_t next = 0;
+    for (const auto& entry : driverClones) {
+        Group& group = groups_[groupOf[next++]];
+        clones_[group.start + group.count++] = {&entry.first};
     }
-    for (const auto& [parent, group] : groups_) {
-        const auto first = clones_.begin() + static_cast<std::ptrdiff_t>(group.start);
-        std::sort(first, first + static_cast<std::ptrdiff_t>(group.count),
-                  [](const Clone& a, const Clone& b) { return *a.shortName < *b.shortName; });
+    for (const Group& group : groups_) {
+        if (group.count > 1) {
+            const auto first = clones_.begin() + static_cast<std::ptrdiff_t>(group.start);
+            std::sort(first, first + static_cast<std::ptrdiff_t>(group.count),
+                      [](const Clone& a, const Clone& b) { return *a.shortName < *b.shortName; });
+        }
     }
 }
 
 CloneIndex::Clones CloneIndex::Of(std::u16string_view parent) const {
-    const auto found = groups_.find(parent);
-    if (found == groups_.end()) {
+    if (groups_.empty()) {
         return {};
     }
-    return Clones(clones_.data() + found->second.start, found->second.count);
+    const Group& group = groups_[SlotOf(parent)];
+    return group.taken ? Clones(clones_.data() + group.start, group.count) : Clones();
+}
+
+std::size_t CloneIndex::SlotOf(std::u16string_view parent) const {
+    const std::size_t mask = groups_.size() - 1;
+    for (std::size_t i = HashOf(parent) & mask;; i = (i + 1) & mask) {
+        if (!groups_[i].taken || groups_[i].parent == parent) {
+            return i;
+        }
+    }
 }
 
 void CloneSet::Reserve(std::size_t count) {

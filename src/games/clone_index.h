@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "app/driver_clones.h"
@@ -33,13 +32,22 @@ class CloneIndex {
     std::size_t Count() const { return clones_.size(); }
 
   private:
+    // A parent and where its clones stand in the array; no parent in a free
+    // slot.
     struct Group {
-        std::size_t start = 0, count = 0;
+        std::u16string_view parent;
+        std::uint32_t start = 0, count = 0;
+        bool taken = false;
     };
+
+    // The slot of the parent's group, or the free slot where it would go.
+    std::size_t SlotOf(std::u16string_view parent) const;
 
     // All clones in one array, each parent's side by side.
     std::vector<Clone> clones_;
-    std::unordered_map<std::u16string_view, Group> groups_;
+    // The groups by parent: open addressing over a power of two of slots, at
+    // most half of them taken, so that a probe always ends.
+    std::vector<Group> groups_;
 };
 
 // Clones by the address of their name in the map: as many as a whole MAME set

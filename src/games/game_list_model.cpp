@@ -90,27 +90,28 @@ struct SortItem {
     std::uint32_t index;
 };
 
-// Sorts the items, the second half on another core when there is one, and
-// merges the halves.
-template <typename Less>
-void SortOnTwoCores(std::vector<SortItem>& items, Less less) {
+// Does work(from, to) for the positions [0, count): for a whole catalogue the
+// second half on another core, when there is one. The work must not throw.
+// True when the halves were done apart, at [0, count / 2) and [count / 2, count).
+template <typename Work>
+bool OnTwoCores(std::size_t count, Work work) {
     constexpr std::size_t kWorthASecondThread = 8192;
-    const auto middle = items.begin() + static_cast<std::ptrdiff_t>(items.size() / 2);
+    const std::size_t half = count / 2;
     std::future<void> second;
-    if (items.size() >= kWorthASecondThread) {
+    if (count >= kWorthASecondThread) {
         try {
-            second = std::async(std::launch::async, [&] { std::sort(middle, items.end(), less); });
+            second = std::async(std::launch::async, [&] { work(half, count); });
         } catch (const std::system_error&) {
-            // No thread to be had: the whole is sorted here.
+            // No thread to be had: the whole is done here.
         }
     }
     if (!second.valid()) {
-        std::sort(items.begin(), items.end(), less);
-        return;
+        work(std::size_t{0}, count);
+        return false;
     }
-    std::sort(items.begin(), middle, less);
+    work(std::size_t{0}, half);
     second.get();
-    std::inplace_merge(items.begin(), middle, items.end(), less);
+    return true;
 }
 
 }  // namespace
@@ -118,12 +119,7 @@ void SortOnTwoCores(std::vector<SortItem>& items, Less less) {
 // Folded texts compare unit by unit exactly as the descriptions do with A-Z
 // taken as a-z; std::sort makes no promise for equal ones.
 void GameListModel::SortByDescription(CatalogueData& data) {
-    std::vector<SortItem> items;
-    items.reserve(data.entries.size());
-    for (std::size_t i = 0; i < data.entries.size(); ++i) {
-        items.push_back({SortPrefix(data.entries[i].description), static_cast<std::uint32_t>(i)});
-    }
-    SortOnTwoCores(items, [&data](const SortItem& a, const SortItem& b) {
+    const auto less = [&data](const SortItem& a, const SortItem& b) {
         for (std::size_t k = 0; k < a.prefix.size(); ++k) {
             if (a.prefix[k] != b.prefix[k]) {
                 return a.prefix[k] < b.prefix[k];
@@ -137,7 +133,21 @@ void GameListModel::SortByDescription(CatalogueData& data) {
             y.remove_prefix(kPrefixUnits);
         }
         return FoldedLess(x, y);
+    };
+    // Each half is keyed and sorted on its own core, then the halves merged.
+    std::vector<SortItem> items(data.entries.size());
+    const auto at = [&items](std::size_t i) {
+        return items.begin() + static_cast<std::ptrdiff_t>(i);
+    };
+    const bool halves = OnTwoCores(items.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            items[i] = {SortPrefix(data.entries[i].description), static_cast<std::uint32_t>(i)};
+        }
+        std::sort(at(from), at(to), less);
     });
+    if (halves) {
+        std::inplace_merge(items.begin(), at(items.size() / 2), items.end(), less);
+    }
     data.descriptionOrder.reserve(items.size());
     for (const SortItem& item : items) {
         data.descriptionOrder.push_back(item.index);
@@ -148,22 +158,38 @@ GameListModel::GameListModel()
     : catalogue(std::make_shared<CatalogueData>()), shownSource(catalogue) {}
 
 // Folds every text, in catalogue order or in the given order of the entries.
+// The halves of a whole catalogue are counted, then folded, side by side: the
+// second is laid out after the first.
 void GameListModel::FoldTexts(CatalogueData& data, const std::vector<std::uint32_t>* order) {
-    std::size_t units = 0;
-    for (const auto& entry : data.entries) {
-        units += entry.description.size() + entry.shortName.size();
-    }
-    data.folded.assign(units, u'\0');
-    data.offsets.assign(1, 0);
-    data.offsets.reserve(2 * data.entries.size() + 1);
+    const std::size_t count = data.entries.size();
+    const auto entryAt = [&data, order](std::size_t p) -> const GameEntry& {
+        return data.entries[order != nullptr ? (*order)[p] : p];
+    };
+    std::array<std::size_t, 2> units{};
+    const bool halves = OnTwoCores(count, [&](std::size_t from, std::size_t to) {
+        std::size_t sum = 0;
+        for (std::size_t p = from; p < to; ++p) {
+            sum += entryAt(p).description.size() + entryAt(p).shortName.size();
+        }
+        units[from == 0 ? 0 : 1] = sum;
+    });
+    data.folded.assign(units[0] + units[1], u'\0');
+    data.offsets.assign(2 * count + 1, 0);
     char16_t* const start = data.folded.data();
-    char16_t* next = start;
-    for (std::size_t p = 0; p < data.entries.size(); ++p) {
-        const GameEntry& entry = data.entries[order != nullptr ? (*order)[p] : p];
-        next = CopyFolded(next, entry.description);
-        data.offsets.push_back(static_cast<std::size_t>(next - start));
-        next = CopyFolded(next, entry.shortName);
-        data.offsets.push_back(static_cast<std::size_t>(next - start));
+    const auto fold = [&](std::size_t from, std::size_t to) {
+        char16_t* next = start + (from == 0 ? 0 : units[0]);
+        for (std::size_t p = from; p < to; ++p) {
+            const GameEntry& entry = entryAt(p);
+            next = CopyFolded(next, entry.description);
+            data.offsets[2 * p + 1] = static_cast<std::size_t>(next - start);
+            next = CopyFolded(next, entry.shortName);
+            data.offsets[2 * p + 2] = static_cast<std::size_t>(next - start);
+        }
+    };
+    if (halves) {
+        OnTwoCores(count, fold);
+    } else {
+        fold(0, count);
     }
 }
 
