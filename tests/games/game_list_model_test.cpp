@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,42 @@ TEST(GameListModel, ACatalogueLargeEnoughForTwoSortsIsSortedAsOne) {
         shown.push_back(folded(model.ShownEntry(row).description));
     }
     EXPECT_EQ(shown, expected);
+}
+
+// The texts of such a catalogue are folded in two halves; a filter must find
+// each entry's own texts on either side of the seam, and never a neighbour's.
+TEST(GameListModel, ACatalogueLargeEnoughForTwoCoresIsFilteredAsOne) {
+    std::vector<GameEntry> entries;
+    for (int i = 0; i < 20000; ++i) {
+        const std::u16string number(1, static_cast<char16_t>(u'0' + (i * 7) % 10));
+        entries.push_back(Entry(u"Game " + number + (i % 3 == 0 ? u" Deluxe" : u""),
+                                u"set" + number + std::u16string(1, u"xyz"[i % 3])));
+    }
+    const auto folded = [](std::u16string text) {
+        for (auto& unit : text) {
+            unit = unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit;
+        }
+        return text;
+    };
+    for (const std::u16string filter : {u"SET7Z", u"game 3 deluxe", u"e 4", u"3set", u"xgame"}) {
+        GameListModel model;
+        model.SetCatalogue(entries);
+        model.filterText = filter;
+        model.RebuildShownEntries(true);
+        std::multiset<std::u16string> expected, shown;
+        for (const auto& entry : entries) {
+            if (folded(entry.description).find(folded(filter)) != std::u16string::npos ||
+                folded(entry.shortName).find(folded(filter)) != std::u16string::npos) {
+                expected.insert(entry.description + u"|" + entry.shortName);
+            }
+        }
+        for (std::size_t row = 0; row < model.ShownCount(); ++row) {
+            shown.insert(model.ShownEntry(row).description + u"|" +
+                         model.ShownEntry(row).shortName);
+        }
+        EXPECT_EQ(shown.size(), expected.size()) << std::string(filter.begin(), filter.end());
+        EXPECT_TRUE(shown == expected) << std::string(filter.begin(), filter.end());
+    }
 }
 
 TEST(GameListModel, EqualDescriptionsFromTwoExecutablesAreBothShown) {
