@@ -30,18 +30,22 @@ struct GameListModel::CatalogueData {
     // By entry index: the size texts of entries scanned without theirs, once
     // their rows have been shown (a few screens of them, mostly).
     mutable std::unordered_map<std::uint32_t, std::u16string> sizeTextsWhenShown;
+    // The folding of the texts above while it may still run; declared last, so
+    // that it is waited for before anything it reads or writes goes.
+    std::shared_future<void> folding;
 
-    std::u16string_view FoldedDescription(std::size_t i) const {
-        return std::u16string_view(folded).substr(offsets[2 * i],
-                                                  offsets[2 * i + 1] - offsets[2 * i]);
-    }
-    std::u16string_view FoldedShortName(std::size_t i) const {
-        return std::u16string_view(folded).substr(offsets[2 * i + 1],
-                                                  offsets[2 * i + 2] - offsets[2 * i + 1]);
+    // Rethrows what stopped the folding, as a folding done in place would.
+    void WaitForFoldedTexts() const {
+        if (folding.valid()) {
+            folding.get();
+        }
     }
 };
 
 namespace {
+
+// Entries of a catalogue whose texts are folded on another core.
+constexpr std::size_t kFoldedMeanwhile = 8192;
 
 char16_t Folded(char16_t unit) {
     return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
@@ -158,38 +162,22 @@ GameListModel::GameListModel()
     : catalogue(std::make_shared<CatalogueData>()), shownSource(catalogue) {}
 
 // Folds every text, in catalogue order or in the given order of the entries.
-// The halves of a whole catalogue are counted, then folded, side by side: the
-// second is laid out after the first.
 void GameListModel::FoldTexts(CatalogueData& data, const std::vector<std::uint32_t>* order) {
-    const std::size_t count = data.entries.size();
-    const auto entryAt = [&data, order](std::size_t p) -> const GameEntry& {
-        return data.entries[order != nullptr ? (*order)[p] : p];
-    };
-    std::array<std::size_t, 2> units{};
-    const bool halves = OnTwoCores(count, [&](std::size_t from, std::size_t to) {
-        std::size_t sum = 0;
-        for (std::size_t p = from; p < to; ++p) {
-            sum += entryAt(p).description.size() + entryAt(p).shortName.size();
-        }
-        units[from == 0 ? 0 : 1] = sum;
-    });
-    data.folded.assign(units[0] + units[1], u'\0');
-    data.offsets.assign(2 * count + 1, 0);
+    std::size_t units = 0;
+    for (const auto& entry : data.entries) {
+        units += entry.description.size() + entry.shortName.size();
+    }
+    data.folded.assign(units, u'\0');
+    data.offsets.assign(1, 0);
+    data.offsets.reserve(2 * data.entries.size() + 1);
     char16_t* const start = data.folded.data();
-    const auto fold = [&](std::size_t from, std::size_t to) {
-        char16_t* next = start + (from == 0 ? 0 : units[0]);
-        for (std::size_t p = from; p < to; ++p) {
-            const GameEntry& entry = entryAt(p);
-            next = CopyFolded(next, entry.description);
-            data.offsets[2 * p + 1] = static_cast<std::size_t>(next - start);
-            next = CopyFolded(next, entry.shortName);
-            data.offsets[2 * p + 2] = static_cast<std::size_t>(next - start);
-        }
-    };
-    if (halves) {
-        OnTwoCores(count, fold);
-    } else {
-        fold(0, count);
+    char16_t* next = start;
+    for (std::size_t p = 0; p < data.entries.size(); ++p) {
+        const GameEntry& entry = data.entries[order != nullptr ? (*order)[p] : p];
+        next = CopyFolded(next, entry.description);
+        data.offsets.push_back(static_cast<std::size_t>(next - start));
+        next = CopyFolded(next, entry.shortName);
+        data.offsets.push_back(static_cast<std::size_t>(next - start));
     }
 }
 
@@ -204,9 +192,22 @@ GameListModel::PreparedCatalogue GameListModel::Prepare(std::vector<GameEntry> e
         data->unflaggedCount += entry.isSystemDriver ? 0 : 1;
     }
     // Sorted once, then the folded texts laid out in the sorted order, so that
-    // every rebuild, filtered or not, keeps it for free.
+    // every rebuild, filtered or not, keeps it for free. Rows are shown without
+    // them: a whole catalogue's are laid out on another core meanwhile, ready
+    // long before the first keystroke (which waits for them otherwise).
     SortByDescription(*data);
-    FoldTexts(*data, &data->descriptionOrder);
+    CatalogueData* const unfolded = data.get();
+    const auto fold = [unfolded] { FoldTexts(*unfolded, &unfolded->descriptionOrder); };
+    if (data->entries.size() >= kFoldedMeanwhile) {
+        try {
+            data->folding = std::async(std::launch::async, fold).share();
+        } catch (const std::system_error&) {
+            // No thread to be had: folded here.
+        }
+    }
+    if (!data->folding.valid()) {
+        fold();
+    }
     PreparedCatalogue prepared;
     prepared.data = std::move(data);
     return prepared;
@@ -232,6 +233,7 @@ bool GameListModel::Matches(const CatalogueData& data, std::size_t position) con
 void GameListModel::CollectFolded(const CatalogueData& data, bool hideSystemDrivers) {
     // One search through all folded texts at once; a hit that runs past the end
     // of its description or short name does not count.
+    data.WaitForFoldedTexts();
     const std::u16string_view folded = data.folded;
     const std::size_t count = data.entries.size();
     std::size_t position = 0, from = 0;

@@ -245,8 +245,8 @@ TEST(GameListModel, ACatalogueLargeEnoughForTwoSortsIsSortedAsOne) {
     EXPECT_EQ(shown, expected);
 }
 
-// The texts of such a catalogue are folded in two halves; a filter must find
-// each entry's own texts on either side of the seam, and never a neighbour's.
+// The texts of such a catalogue are folded on another core: a filter set at
+// once waits for them, and finds each entry's own texts, never a neighbour's.
 TEST(GameListModel, ACatalogueLargeEnoughForTwoCoresIsFilteredAsOne) {
     std::vector<GameEntry> entries;
     for (int i = 0; i < 20000; ++i) {
