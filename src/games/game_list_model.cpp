@@ -10,6 +10,7 @@
 
 #include "games/catalogue_refresh.h"
 #include "games/unit_search.h"
+#include "platform/thread_priority.h"
 #include "text/text_functions.h"
 
 namespace tovrelo {
@@ -194,13 +195,17 @@ GameListModel::PreparedCatalogue GameListModel::Prepare(std::vector<GameEntry> e
     // Sorted once, then the folded texts laid out in the sorted order, so that
     // every rebuild, filtered or not, keeps it for free. Rows are shown without
     // them: a whole catalogue's are laid out on another core meanwhile, ready
-    // long before the first keystroke (which waits for them otherwise).
+    // long before the first keystroke (which waits for them otherwise). The
+    // window, and the display server drawing it, go first.
     SortByDescription(*data);
     CatalogueData* const unfolded = data.get();
     const auto fold = [unfolded] { FoldTexts(*unfolded, &unfolded->descriptionOrder); };
     if (data->entries.size() >= kFoldedMeanwhile) {
         try {
-            data->folding = std::async(std::launch::async, fold).share();
+            data->folding = std::async(std::launch::async, [fold] {
+                                platform::LowerCallingThreadPriority();
+                                fold();
+                            }).share();
         } catch (const std::system_error&) {
             // No thread to be had: folded here.
         }
