@@ -15,7 +15,7 @@ void LoadDriverClones(std::u16string_view path, DriverClones& clones) {
     read.reserve(LinesInFileAtMost(path, 16));
     ReadKeyValues(path, read, u"=", false);
     // A line without a parent names no set to look in.
-    std::erase_if(read, [](const auto& item) {
+    erase_if(read, [](const auto& item) {
         return item.first.empty() || item.second.empty() || item.first == item.second;
     });
     if (clones.empty()) {

@@ -4,12 +4,13 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "app/text_map.h"
 
 namespace tovrelo {
 
 // Clone short name to its parent's; keys compare exactly, no order.
-using DriverClones = std::unordered_map<std::u16string, std::u16string>;
+using DriverClones = TextMap;
 
 // Adds the lines of the file to the map (missing file: map unchanged).
 void LoadDriverClones(std::u16string_view path, DriverClones& clones);

@@ -5,14 +5,15 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "app/text_map.h"
 
 namespace tovrelo {
 
 // Keys compare exactly; the map has no order.
-using DriverDescriptions = std::unordered_map<std::u16string, std::u16string>;
+using DriverDescriptions = TextMap;
 
 // Adds the lines of the file to the map (missing file: map unchanged).
 void LoadDriverDescriptions(std::u16string_view path, DriverDescriptions& descriptions);

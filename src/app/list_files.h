@@ -6,14 +6,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "app/text_map.h"
 #include "text/text_functions.h"
 
 namespace tovrelo {
-
-using TextMap = std::unordered_map<std::u16string, std::u16string>;
 
 // How the bytes of a line become text: as UTF-8, or, in files that hold paths,
 // as a file name's bytes, so that a path that is not UTF-8 comes back whole.
