@@ -8,13 +8,13 @@
 // plus the upper bits of its key's hash, so that most probes that do not match
 // are told apart without reading the key. At most half the places are taken.
 //
-// Iterators hold the pair's number: they stay valid across insertions, and a
-// new pair comes after every earlier one. Keys compare exactly, each key is
-// there once; no other order is promised.
+// An iterator holds its pair's number, so every iterator but end() stays
+// valid while more pairs are added; a new pair comes after all earlier ones.
+// Keys compare exactly, each key is there once; no other order is promised.
 //
-// Erasing a pair moves the last pair into its place: references to that one
-// pair then become invalid (an iterator to it names the pair moved in), those
-// to all other pairs stay valid.
+// Erasing a pair moves the last pair into its place: references to that last
+// pair become invalid, and an iterator to the erased pair then names the one
+// moved in. References to all other pairs stay valid.
 
 #include <bit>
 #include <cstddef>
