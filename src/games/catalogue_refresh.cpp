@@ -58,7 +58,7 @@ class CatalogueScan {
         }
         std::vector<RomSet>& sets = listed.sets;
         const std::span<RomSet> all(sets);
-        const std::span<const std::u16string_view> names(listed.shortNames);
+        const std::span<std::u16string> names(listed.shortNames);
         const CloneSet& clonesWithOwnSet = listed.clonesWithOwnSet;
         const Folder folder{SharedText(application.fullPath), SharedText(executableDirectory),
                             clonesWithOwnSet};
@@ -167,10 +167,8 @@ class CatalogueScan {
         sets.resize(kept);
     }
 
-    // Views into the sets' paths: a name is copied only for a set that is a
-    // game, by the scan's own thread, before the path moves into its entry.
-    static std::vector<std::u16string_view> ShortNamesOf(std::span<const RomSet> sets) {
-        std::vector<std::u16string_view> shortNames;
+    static std::vector<std::u16string> ShortNamesOf(std::span<const RomSet> sets) {
+        std::vector<std::u16string> shortNames;
         shortNames.reserve(sets.size());
         for (const auto& set : sets) {
             shortNames.emplace_back(ShortNameOf(set));
@@ -179,7 +177,7 @@ class CatalogueScan {
     }
 
     // Which clones have a set of their own in the folder.
-    static CloneSet ClonesWithOwnSet(const std::vector<std::u16string_view>& shortNames,
+    static CloneSet ClonesWithOwnSet(const std::vector<std::u16string>& shortNames,
                                      const DriverClones& driverClones,
                                      const CloneIndex& cloneIndex) {
         CloneSet own;
@@ -196,7 +194,7 @@ class CatalogueScan {
     }
 
     // Only reads the maps and sets, so two of these may run at once.
-    void AddEntries(std::span<RomSet> sets, std::span<const std::u16string_view> shortNames,
+    void AddEntries(std::span<RomSet> sets, std::span<std::u16string> shortNames,
                     const Folder& folder, std::vector<GameEntry>& catalogue) const {
         const std::vector<const std::u16string*> descriptions = FindDescriptions(shortNames);
         const std::vector<Clones> clones = FindClones(shortNames, descriptions);
@@ -205,7 +203,7 @@ class CatalogueScan {
             if (descriptions[i] != nullptr) {
                 GameEntry& entry = catalogue.emplace_back();
                 entry.description = *descriptions[i];
-                entry.shortName = shortNames[i];
+                entry.shortName = std::move(shortNames[i]);
                 FillEntry(entry, sets[i], folder);
                 if (!clones[i].empty()) {
                     AddClones(catalogue.size() - 1, clones[i], folder.clonesWithOwnSet, catalogue);
@@ -254,7 +252,7 @@ class CatalogueScan {
     // The lookups run in a loop of their own: one after the other they overlap
     // their waits for memory, which a whole folder's worth of them mostly is.
     std::vector<const std::u16string*> FindDescriptions(
-        std::span<const std::u16string_view> shortNames) const {
+        std::span<const std::u16string> shortNames) const {
         std::vector<const std::u16string*> descriptions(shortNames.size());
         for (std::size_t i = 0; i < shortNames.size(); ++i) {
             const auto found = driverDescriptions_.find(shortNames[i]);
@@ -266,7 +264,7 @@ class CatalogueScan {
     }
 
     // The clones of each set that is a game, for those that have any.
-    std::vector<Clones> FindClones(std::span<const std::u16string_view> shortNames,
+    std::vector<Clones> FindClones(std::span<const std::u16string> shortNames,
                                    const std::vector<const std::u16string*>& descriptions) const {
         std::vector<Clones> clones(shortNames.size());
         if (!cloneIndex_.Empty()) {

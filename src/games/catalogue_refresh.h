@@ -85,9 +85,7 @@ struct CatalogueListing {
         std::u16string directory;
         std::vector<platform::FileRecord> icons;  // an artwork folder's
         std::vector<platform::ListedEntry> sets;  // a ROM folder's, one set per name
-        // The sets' names, in their order: views into their paths, valid while
-        // the sets stay where they are (moving the vector moves no set).
-        std::vector<std::u16string_view> shortNames;
+        std::vector<std::u16string> shortNames;   // of the sets, in their order
         bool isArtwork = false;
         // The clones among the sets that have a set of their own: worked out
         // by NameListedSets beforehand, or else by the scan.
