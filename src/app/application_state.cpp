@@ -1,7 +1,5 @@
 #include "app/application_state.h"
 
-#include <future>
-#include <system_error>
 #include <tuple>
 
 #include "app/file_helpers.h"
@@ -97,24 +95,12 @@ void ApplicationState::LoadLists() {
 }
 
 void ApplicationState::LoadLists(const std::function<void()>& afterClones) {
-    // The two driver lists are read side by side; each fills a map of its own.
-    const auto readClones = [this, &afterClones] {
-        LoadDriverClones(clonesFilePath, driverClones);
-        afterClones();
-    };
-    std::future<void> clones;
-    try {
-        clones = std::async(std::launch::async, readClones);
-    } catch (const std::system_error&) {
-        // No thread to be had: read it here after the descriptions.
-    }
+    // One after the other: side by side, the two lists only took turns at the
+    // heap with the listing of the ROM folders, which the first list waits for.
+    LoadDriverClones(clonesFilePath, driverClones);
+    afterClones();
     LoadDriverDescriptions(driversFilePath, driverDescriptions);
     systemDrivers.Load(systemDriversFilePath);
-    if (clones.valid()) {
-        clones.get();
-    } else {
-        readClones();
-    }
 }
 
 void ApplicationState::Save() const {

@@ -57,8 +57,8 @@ class ApplicationState {
     void LoadRegistry(VersionReads reads = VersionReads::kNow);
     void LoadRegistry(std::u16string_view dataDirectory, VersionReads reads = VersionReads::kNow);
     void LoadLists();
-    // The same, and then afterClones on the thread that read Clones.lst, while
-    // the other lists may still be read.
+    // The same, with afterClones called as soon as Clones.lst has been read,
+    // before the other lists are.
     void LoadLists(const std::function<void()>& afterClones);
     // Starts the reads that are waiting, if any.
     void StartApplicationVersionReads();

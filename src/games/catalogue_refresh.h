@@ -104,9 +104,9 @@ struct CatalogueListing {
 // The applications must stay as they are until the listing has been scanned.
 CatalogueListing ListCatalogueFolders(const MameApplications& applications,
                                       const TextList& mameIniFallbacks, SetSizes sizes);
-// The part of the scan that needs no driver descriptions, so that it may run
-// on another thread while Drivers.lst is read. The maps must stay as they are
-// until the listing has been scanned.
+// The part of the scan that needs no driver descriptions, so that it may be
+// done before Drivers.lst is read. The maps must stay as they are until the
+// listing has been scanned.
 void NameListedSets(CatalogueListing& listing, const DriverClones& driverClones,
                     const CloneIndex& cloneIndex);
 // The other half: the games of the listed sets, as ScanCatalogue gives them.

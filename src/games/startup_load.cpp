@@ -35,15 +35,14 @@ StartupLoad::Result StartupLoad::Run(ApplicationState& state, const TextList& ma
     std::future<CatalogueListing> listing = StartOrDo([&state, &mameIniFallbacks] {
         return ListCatalogueFolders(state.applications, mameIniFallbacks, SetSizes::kWhenShown);
     });
-    // As soon as the clones are read, they are indexed and the listed sets
-    // named, while Drivers.lst, the larger list, is still being read.
+    // The clones are indexed before Drivers.lst, the larger list, is read;
+    // the listed sets are named once both the lists and the listing are there.
     CloneIndex cloneIndex;
-    CatalogueListing listed;
     state.LoadLists([&] {
         cloneIndex = CloneIndex(state.driverClones);
-        listed = listing.get();
-        NameListedSets(listed, state.driverClones, cloneIndex);
     });
+    CatalogueListing listed = listing.get();
+    NameListedSets(listed, state.driverClones, cloneIndex);
     Result result;
     // The scan's icon files go to a map of its own: the state's belongs to the
     // window thread, which takes them over in Finish.
