@@ -38,9 +38,7 @@ StartupLoad::Result StartupLoad::Run(ApplicationState& state, const TextList& ma
     // The clones are indexed before Drivers.lst, the larger list, is read;
     // the listed sets are named once both the lists and the listing are there.
     CloneIndex cloneIndex;
-    state.LoadLists([&] {
-        cloneIndex = CloneIndex(state.driverClones);
-    });
+    state.LoadLists([&] { cloneIndex = CloneIndex(state.driverClones); });
     CatalogueListing listed = listing.get();
     NameListedSets(listed, state.driverClones, cloneIndex);
     Result result;
