@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <future>
-#include <iterator>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -63,36 +62,31 @@ class CatalogueScan {
         const Folder folder{SharedText(application.fullPath), SharedText(executableDirectory),
                             clonesWithOwnSet};
         if (sets.size() < kSetsWorthASecondThread) {
-            AddEntries(all, names, folder, catalogue);
+            AddEntries(all, names, LookUp(names), folder, catalogue);
             return;
         }
-        // A folder of a whole MAME set: its second half is made into entries
-        // on another core meanwhile, and follows the first in listing order.
-        // Room for the most there can be is taken at once: memory not yet
-        // written costs nothing, while growing would copy the first half.
-        ReserveMore(catalogue, sets.size() + cloneIndex_.Count());
+        // A folder of a whole MAME set: the lookups of its second half, which
+        // mostly wait for memory, are made on another core meanwhile. The
+        // entries are then made here, in listing order, straight into the
+        // catalogue: two threads making them took turns at the heap.
         const std::size_t half = sets.size() / 2;
-        std::vector<GameEntry> secondHalf;
+        Lookups secondLookups;
         std::future<void> second;
-        // Copies of its own, so that the two threads do not take turns at
-        // one shared count.
-        const Folder secondFolder{SharedText(application.fullPath), SharedText(executableDirectory),
-                                  clonesWithOwnSet};
         try {
-            second = std::async(std::launch::async, [&] {
-                AddEntries(all.subspan(half), names.subspan(half), secondFolder, secondHalf);
-            });
+            second = std::async(std::launch::async,
+                                [&] { secondLookups = LookUp(names.subspan(half)); });
         } catch (const std::system_error&) {
-            // No thread to be had: this one makes both halves.
+            // No thread to be had: this one looks both halves up.
         }
-        AddEntries(all.first(half), names.first(half), folder, catalogue);
+        const Lookups firstLookups = LookUp(names.first(half));
         if (second.valid()) {
             second.get();
         } else {
-            AddEntries(all.subspan(half), names.subspan(half), secondFolder, secondHalf);
+            secondLookups = LookUp(names.subspan(half));
         }
-        ReserveMore(catalogue, secondHalf.size());
-        std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(catalogue));
+        ReserveMore(catalogue, CountEntries(firstLookups) + CountEntries(secondLookups));
+        AddEntries(all.first(half), names.first(half), firstLookups, folder, catalogue);
+        AddEntries(all.subspan(half), names.subspan(half), secondLookups, folder, catalogue);
     }
 
     // The sets of a ROM folder, one per name, and their names.
@@ -193,12 +187,26 @@ class CatalogueScan {
         return own;
     }
 
-    // Only reads the maps and sets, so two of these may run at once.
+    // What the maps say of each set of a folder: its description, if it is
+    // a game, and its clones.
+    struct Lookups {
+        std::vector<const std::u16string*> descriptions;
+        std::vector<Clones> clones;
+    };
+
+    // Only reads the maps, so two of these may run at once.
+    Lookups LookUp(std::span<const std::u16string> shortNames) const {
+        Lookups lookups;
+        lookups.descriptions = FindDescriptions(shortNames);
+        lookups.clones = FindClones(shortNames, lookups.descriptions);
+        return lookups;
+    }
+
     void AddEntries(std::span<RomSet> sets, std::span<std::u16string> shortNames,
-                    const Folder& folder, std::vector<GameEntry>& catalogue) const {
-        const std::vector<const std::u16string*> descriptions = FindDescriptions(shortNames);
-        const std::vector<Clones> clones = FindClones(shortNames, descriptions);
-        ReserveMore(catalogue, CountEntries(descriptions, clones));
+                    const Lookups& lookups, const Folder& folder,
+                    std::vector<GameEntry>& catalogue) const {
+        const auto& [descriptions, clones] = lookups;
+        ReserveMore(catalogue, CountEntries(lookups));
         for (std::size_t i = 0; i < sets.size(); ++i) {
             if (descriptions[i] != nullptr) {
                 GameEntry& entry = catalogue.emplace_back();
@@ -278,8 +286,8 @@ class CatalogueScan {
     }
 
     // At most: a parent's clones with a set of their own are counted too.
-    static std::size_t CountEntries(const std::vector<const std::u16string*>& descriptions,
-                                    const std::vector<Clones>& clones) {
+    static std::size_t CountEntries(const Lookups& lookups) {
+        const auto& [descriptions, clones] = lookups;
         std::size_t count = 0;
         for (std::size_t i = 0; i < descriptions.size(); ++i) {
             count += (descriptions[i] != nullptr ? 1 : 0) + clones[i].size();
