@@ -166,6 +166,10 @@ class TextMap {
         return before - map.size();
     }
 
+    // The hash the table is laid out by; its lower bits are as well mixed as
+    // its upper ones, so other tables of texts may use it too.
+    static std::uint32_t Hash(std::u16string_view key) noexcept;
+
     // Equal when both hold the same pairs, in whatever order.
     friend bool operator==(const TextMap& a, const TextMap& b);
     friend void swap(TextMap& a, TextMap& b) noexcept { a.swap(b); }
@@ -187,7 +191,6 @@ class TextMap {
         std::size_t index = kMissing;
     };
 
-    static std::uint32_t Hash(std::u16string_view key) noexcept;
     static std::size_t BlockCapacity(std::size_t block) noexcept;
     // How many pairs the first blocks hold together.
     static std::size_t CapacityOf(std::size_t blocks) noexcept;

@@ -1,31 +1,8 @@
 #include "games/clone_index.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tovrelo {
-
-namespace {
-
-// Short names are a few units long; eight bytes are mixed in at a time.
-std::uint64_t HashOf(std::u16string_view text) {
-    constexpr std::uint64_t kMix = 0xBF58476D1CE4E5B9ULL;
-    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ text.size();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t left = text.size() * sizeof(char16_t);
-    while (left > 0) {
-        std::uint64_t word = 0;
-        const std::size_t taken = std::min<std::size_t>(left, sizeof word);
-        std::memcpy(&word, bytes, taken);
-        hash = (hash ^ word) * kMix;
-        hash ^= hash >> 31;
-        bytes += taken;
-        left -= taken;
-    }
-    return hash ^ (hash >> 29);
-}
-
-}  // namespace
 
 CloneIndex::CloneIndex(const DriverClones& driverClones) {
     if (driverClones.empty()) {
@@ -81,7 +58,7 @@ CloneIndex::Clones CloneIndex::Of(std::u16string_view parent) const {
 
 std::size_t CloneIndex::SlotOf(std::u16string_view parent) const {
     const std::size_t mask = groups_.size() - 1;
-    for (std::size_t i = HashOf(parent) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = TextMap::Hash(parent) & mask;; i = (i + 1) & mask) {
         if (!groups_[i].taken || groups_[i].parent == parent) {
             return i;
         }
