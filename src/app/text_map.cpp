@@ -168,11 +168,15 @@ std::size_t TextMap::IndexOf(std::u16string_view key) const noexcept {
 }
 
 TextMap::Place TextMap::Find(std::u16string_view key) const noexcept {
-    Place place;
     if (slots_.empty()) {
-        return place;
+        return Place{};
     }
-    place.hash = Hash(key);
+    return Find(key, Hash(key));
+}
+
+TextMap::Place TextMap::Find(std::u16string_view key, std::uint32_t hash) const noexcept {
+    Place place;
+    place.hash = hash;
     const std::uint32_t mask = SlotMask();
     for (place.slot = place.hash & mask;; place.slot = (place.slot + 1) & mask) {
         const std::uint32_t slot = slots_[place.slot];

@@ -16,18 +16,22 @@
 // pair become invalid, and an iterator to the erased pair then names the one
 // moved in. References to all other pairs stay valid.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "app/fetch_ahead.h"
 
 namespace tovrelo {
 
@@ -166,6 +170,40 @@ class TextMap {
         return before - map.size();
     }
 
+    // Looks each key up as find does, and calls found(i, pair) with the pair
+    // of keys[i], or nullptr, in the keys' order. A long run of lookups is
+    // mostly waits for memory: each is begun some lookups ahead (its slot, its
+    // pair, its pair's key fetched a step apart), so that the waits overlap.
+    template <typename Found>
+    void FindEach(std::span<const std::u16string> keys, Found found) const {
+        if (slots_.empty()) {
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                found(i, static_cast<const value_type*>(nullptr));
+            }
+            return;
+        }
+        std::array<std::uint32_t, kAheadRing> hashes{};
+        const std::size_t count = keys.size();
+        for (std::size_t i = 0; i < count + 3 * kLookupsAhead; ++i) {
+            if (i < count) {
+                hashes[i % kAheadRing] = Hash(keys[i]);
+                FetchSlot(hashes[i % kAheadRing]);
+            }
+            if (i >= kLookupsAhead && i - kLookupsAhead < count) {
+                FetchPair(hashes[(i - kLookupsAhead) % kAheadRing]);
+            }
+            if (i >= 2 * kLookupsAhead && i - 2 * kLookupsAhead < count) {
+                FetchKey(hashes[(i - 2 * kLookupsAhead) % kAheadRing]);
+            }
+            if (i >= 3 * kLookupsAhead) {
+                const std::size_t done = i - 3 * kLookupsAhead;
+                const std::size_t index = Find(keys[done], hashes[done % kAheadRing]).index;
+                found(done,
+                      static_cast<const value_type*>(index == kMissing ? nullptr : Element(index)));
+            }
+        }
+    }
+
     // The hash the table is laid out by; its lower bits are as well mixed as
     // its upper ones, so other tables of texts may use it too.
     static std::uint32_t Hash(std::u16string_view key) noexcept;
@@ -208,6 +246,29 @@ class TextMap {
 
     std::size_t IndexOf(std::u16string_view key) const noexcept;
     Place Find(std::u16string_view key) const noexcept;
+    Place Find(std::u16string_view key, std::uint32_t hash) const noexcept;
+
+    // FindEach's steps are kLookupsAhead apart; the ring holds the hashes of
+    // the lookups under way.
+    static constexpr std::size_t kAheadRing = 32;
+    static_assert(kAheadRing > 3 * kLookupsAhead);
+    // The pair the key's first slot names, when the hash bits there match.
+    const value_type* FirstCandidate(std::uint32_t hash) const noexcept {
+        const std::uint32_t slot = slots_[hash & SlotMask()];
+        return slot != 0 && ((slot ^ hash) & ~SlotMask()) == 0 ? Element((slot & SlotMask()) - 1)
+                                                               : nullptr;
+    }
+    void FetchSlot(std::uint32_t hash) const noexcept { FetchAhead(&slots_[hash & SlotMask()]); }
+    void FetchPair(std::uint32_t hash) const noexcept {
+        if (const value_type* pair = FirstCandidate(hash)) {
+            FetchAhead(pair);
+        }
+    }
+    void FetchKey(std::uint32_t hash) const noexcept {
+        if (const value_type* pair = FirstCandidate(hash)) {
+            FetchAhead(pair->first.data());
+        }
+    }
     // Find, after making room for one more pair.
     Place PlaceFor(std::u16string_view key);
     std::size_t SlotOfIndex(std::size_t index) const noexcept;

@@ -177,12 +177,11 @@ class CatalogueScan {
         CloneSet own;
         if (!cloneIndex.Empty()) {
             own.Reserve(std::min(shortNames.size(), driverClones.size()));
-            for (const auto& name : shortNames) {
-                const auto found = driverClones.find(name);
-                if (found != driverClones.end()) {
-                    own.Insert(&found->first);
+            driverClones.FindEach(shortNames, [&own](std::size_t, const auto* clone) {
+                if (clone != nullptr) {
+                    own.Insert(&clone->first);
                 }
-            }
+            });
         }
         return own;
     }
@@ -262,12 +261,12 @@ class CatalogueScan {
     std::vector<const std::u16string*> FindDescriptions(
         std::span<const std::u16string> shortNames) const {
         std::vector<const std::u16string*> descriptions(shortNames.size());
-        for (std::size_t i = 0; i < shortNames.size(); ++i) {
-            const auto found = driverDescriptions_.find(shortNames[i]);
-            if (found != driverDescriptions_.end() && !found->second.empty()) {
-                descriptions[i] = &found->second;
-            }
-        }
+        driverDescriptions_.FindEach(shortNames,
+                                     [&descriptions](std::size_t i, const auto* driver) {
+                                         if (driver != nullptr && !driver->second.empty()) {
+                                             descriptions[i] = &driver->second;
+                                         }
+                                     });
         return descriptions;
     }
 
@@ -276,11 +275,11 @@ class CatalogueScan {
                                    const std::vector<const std::u16string*>& descriptions) const {
         std::vector<Clones> clones(shortNames.size());
         if (!cloneIndex_.Empty()) {
-            for (std::size_t i = 0; i < shortNames.size(); ++i) {
+            cloneIndex_.OfEach(shortNames, [&](std::size_t i, Clones of) {
                 if (descriptions[i] != nullptr) {
-                    clones[i] = cloneIndex_.Of(shortNames[i]);
+                    clones[i] = of;
                 }
-            }
+            });
         }
         return clones;
     }

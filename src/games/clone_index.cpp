@@ -52,13 +52,16 @@ CloneIndex::Clones CloneIndex::Of(std::u16string_view parent) const {
     if (groups_.empty()) {
         return {};
     }
-    const Group& group = groups_[SlotOf(parent)];
-    return group.taken ? Clones(clones_.data() + group.start, group.count) : Clones();
+    return ClonesIn(groups_[SlotOf(parent)]);
 }
 
 std::size_t CloneIndex::SlotOf(std::u16string_view parent) const {
-    const std::size_t mask = groups_.size() - 1;
-    for (std::size_t i = TextMap::Hash(parent) & mask;; i = (i + 1) & mask) {
+    return SlotOf(parent, TextMap::Hash(parent));
+}
+
+std::size_t CloneIndex::SlotOf(std::u16string_view parent, std::uint32_t hash) const {
+    const std::size_t mask = Mask();
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         if (!groups_[i].taken || groups_[i].parent == parent) {
             return i;
         }

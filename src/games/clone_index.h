@@ -2,6 +2,7 @@
 // Which clones each parent driver has, worked out from Clones.lst's map once
 // per scan (or on the thread that read the map, before the scan needs it).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/driver_clones.h"
+#include "app/fetch_ahead.h"
 
 namespace tovrelo {
 
@@ -28,6 +30,36 @@ class CloneIndex {
     // The parent's clones in name order, so that a refresh lists them the same
     // way every time; none for a driver that is no parent.
     Clones Of(std::u16string_view parent) const;
+    // Of for each of the parents, as use(i, clones) in their order; the
+    // lookups of a long run are begun some ahead, so that their waits for
+    // memory overlap.
+    template <typename Use>
+    void OfEach(std::span<const std::u16string> parents, Use use) const {
+        if (groups_.empty()) {
+            for (std::size_t i = 0; i < parents.size(); ++i) {
+                use(i, Clones());
+            }
+            return;
+        }
+        std::array<std::uint32_t, kAheadRing> hashes{};
+        const std::size_t count = parents.size();
+        for (std::size_t i = 0; i < count + 2 * kLookupsAhead; ++i) {
+            if (i < count) {
+                hashes[i % kAheadRing] = TextMap::Hash(parents[i]);
+                FetchAhead(&groups_[hashes[i % kAheadRing] & Mask()]);
+            }
+            if (i >= kLookupsAhead && i - kLookupsAhead < count) {
+                const Group& first = groups_[hashes[(i - kLookupsAhead) % kAheadRing] & Mask()];
+                if (first.taken) {
+                    FetchAhead(first.parent.data());
+                }
+            }
+            if (i >= 2 * kLookupsAhead) {
+                const std::size_t done = i - 2 * kLookupsAhead;
+                use(done, ClonesIn(groups_[SlotOf(parents[done], hashes[done % kAheadRing])]));
+            }
+        }
+    }
     bool Empty() const { return clones_.empty(); }
     std::size_t Count() const { return clones_.size(); }
 
@@ -40,8 +72,17 @@ class CloneIndex {
         bool taken = false;
     };
 
+    // The hashes of OfEach's lookups under way.
+    static constexpr std::size_t kAheadRing = 32;
+    static_assert(kAheadRing > 2 * kLookupsAhead);
+    std::size_t Mask() const { return groups_.size() - 1; }
+    Clones ClonesIn(const Group& group) const {
+        return group.taken ? Clones(clones_.data() + group.start, group.count) : Clones();
+    }
+
     // The slot of the parent's group, or the free slot where it would go.
     std::size_t SlotOf(std::u16string_view parent) const;
+    std::size_t SlotOf(std::u16string_view parent, std::uint32_t hash) const;
 
     // All clones in one array, each parent's side by side.
     std::vector<Clone> clones_;

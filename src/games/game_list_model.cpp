@@ -119,6 +119,31 @@ bool OnTwoCores(std::size_t count, Work work) {
     return true;
 }
 
+// Places [from, to) of the merge of the sorted runs [0, half) and
+// [half, size) of items: from the front when from is 0, otherwise from the
+// back (to is then the end). Either way, of equal items the first run's come
+// first, so that two calls meeting in the middle make the whole merge.
+template <typename Less>
+void MergePlaces(const std::vector<SortItem>& items, std::size_t half, std::size_t from,
+                 std::size_t to, const Less& less, std::vector<std::uint32_t>& order) {
+    const std::size_t size = items.size();
+    if (from == 0) {
+        std::size_t left = 0, right = half;
+        for (std::size_t place = 0; place < to; ++place) {
+            const bool takeRight =
+                right < size && (left == half || less(items[right], items[left]));
+            order[place] = items[takeRight ? right++ : left++].index;
+        }
+        return;
+    }
+    std::size_t left = half, right = size;  // one past the next to take
+    for (std::size_t place = size; place > from; --place) {
+        const bool takeRight =
+            right > half && (left == 0 || !less(items[right - 1], items[left - 1]));
+        order[place - 1] = items[takeRight ? --right : --left].index;
+    }
+}
+
 }  // namespace
 
 // Folded texts compare unit by unit exactly as the descriptions do with A-Z
@@ -139,7 +164,9 @@ void GameListModel::SortByDescription(CatalogueData& data) {
         }
         return FoldedLess(x, y);
     };
-    // Each half is keyed and sorted on its own core, then the halves merged.
+    // Each half is keyed and sorted on its own core, then merged by both:
+    // one takes the first half of the places from the front, the other the
+    // rest from the back.
     std::vector<SortItem> items(data.entries.size());
     const auto at = [&items](std::size_t i) {
         return items.begin() + static_cast<std::ptrdiff_t>(i);
@@ -150,13 +177,18 @@ void GameListModel::SortByDescription(CatalogueData& data) {
         }
         std::sort(at(from), at(to), less);
     });
-    if (halves) {
-        std::inplace_merge(items.begin(), at(items.size() / 2), items.end(), less);
+    std::vector<std::uint32_t>& order = data.descriptionOrder;
+    order.resize(items.size());
+    if (!halves) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            order[i] = items[i].index;
+        }
+        return;
     }
-    data.descriptionOrder.reserve(items.size());
-    for (const SortItem& item : items) {
-        data.descriptionOrder.push_back(item.index);
-    }
+    const std::size_t half = items.size() / 2;
+    OnTwoCores(items.size(), [&](std::size_t from, std::size_t to) {
+        MergePlaces(items, half, from, to, less, order);
+    });
 }
 
 GameListModel::GameListModel()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -84,6 +85,43 @@ TEST(TextMap, FindsEachKeyExactlyAndNothingElse) {
         EXPECT_THROW((void)constant.at(key), std::out_of_range);
     }
     EXPECT_EQ(map.size(), keys.size());
+}
+
+// A run of lookups is begun some lookups ahead: runs shorter and longer than
+// that, keys found and not, each must come back once, in order, as find has it.
+TEST(TextMap, FindEachAnswersEveryKeyOnceInOrderAsFindDoes) {
+    TextMap map;
+    std::vector<std::u16string> keys = TrickyKeys();
+    for (int i = 0; i < 3000; ++i) {
+        keys.push_back(Numbered(i % 2 ? u"d" : u"a much longer driver name ", i));
+    }
+    for (std::size_t i = 0; i < keys.size(); i += 2) {
+        map.insert_or_assign(keys[i], Numbered(u"value ", int(i)));
+    }
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8},
+                                    std::size_t{16}, std::size_t{25}, keys.size()}) {
+        SCOPED_TRACE(count);
+        const std::span<const std::u16string> asked(keys.data(), count);
+        std::vector<std::size_t> order;
+        std::size_t answered = 0;
+        map.FindEach(asked, [&](std::size_t i, const TextMap::value_type* pair) {
+            order.push_back(i);
+            const auto found = map.find(asked[i]);
+            EXPECT_EQ(pair, found == map.end() ? nullptr : &*found) << i;
+            answered += pair != nullptr ? 1 : 0;
+        });
+        ASSERT_EQ(order.size(), count);
+        for (std::size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(order[i], i);
+        }
+        EXPECT_EQ(answered, (count + 1) / 2);
+    }
+    std::size_t calls = 0;
+    TextMap().FindEach(keys, [&](std::size_t, const TextMap::value_type* pair) {
+        EXPECT_EQ(pair, nullptr);
+        ++calls;
+    });
+    EXPECT_EQ(calls, keys.size());
 }
 
 TEST(TextMap, AnEmptyMapFindsNothing) {

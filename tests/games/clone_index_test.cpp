@@ -39,6 +39,35 @@ TEST(CloneIndex, GivesEachParentItsClonesInNameOrder) {
     EXPECT_TRUE(none.Of(u"puckman").empty());
 }
 
+// The lookups of a run are begun ahead of each other; every parent, clone and
+// stranger in a run longer than that is answered once, in order, as Of has it.
+TEST(CloneIndex, OfEachAnswersEveryNameOnceInOrderAsOfDoes) {
+    DriverClones clones;
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 500; ++i) {
+        const std::u16string parent = u"parent" + std::u16string(1, char16_t(u'a' + i % 26)) +
+                                      std::u16string(1, char16_t(u'a' + i / 26));
+        const std::u16string clone = u"clone of a parent, number " + parent;
+        clones.insert_or_assign(clone, parent);
+        names.insert(names.end(), {parent, clone, u"stranger" + parent});
+    }
+    const CloneIndex index(clones);
+    for (const CloneIndex* asked : {&index, static_cast<const CloneIndex*>(nullptr)}) {
+        const CloneIndex none;
+        const CloneIndex& used = asked != nullptr ? *asked : none;
+        std::size_t next = 0, parents = 0;
+        used.OfEach(names, [&](std::size_t i, CloneIndex::Clones of) {
+            ASSERT_EQ(i, next++);
+            const CloneIndex::Clones expected = used.Of(names[i]);
+            EXPECT_EQ(of.data(), expected.data()) << i;
+            EXPECT_EQ(of.size(), expected.size()) << i;
+            parents += of.empty() ? 0 : 1;
+        });
+        EXPECT_EQ(next, names.size());
+        EXPECT_EQ(parents, asked != nullptr ? 500u : 0u);
+    }
+}
+
 // Addresses in and out of the set, more of them than the slots reserved, so
 // that probes run into each other, past the end of the slots, and the set
 // grows with names in it.

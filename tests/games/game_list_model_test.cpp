@@ -210,19 +210,24 @@ TEST(GameListModel, SortComparesDescriptionsWithAsciiFoldedAndOtherUnitsByValue)
               (std::vector<std::u16string>{u"7", u"6", u"3", u"4", u"1", u"5", u"2"}));
 }
 
-// A whole MAME set is sorted in two halves at once and merged; descriptions
-// that share more than the compared prefix, or differ only in case, must
-// still come out in the folded order, each entry once.
+// A whole MAME set is sorted in two halves at once and merged from both
+// ends; descriptions that share more than the compared prefix, or differ only
+// in case, must still come out in the folded order, each entry once (the
+// many equal ones too, and with halves of unequal size).
 TEST(GameListModel, ACatalogueLargeEnoughForTwoSortsIsSortedAsOne) {
     std::vector<GameEntry> entries;
     std::uint32_t seed = 12345;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 20001; ++i) {
         seed = seed * 1103515245u + 12345u;
         std::u16string description = (seed >> 8) % 2 ? u"Street Fighter II: The World " : u"street";
         for (int k = 0; k < 3; ++k) {
             description.push_back(static_cast<char16_t>(u"aAbB_z\u00E9"[(seed >> (4 * k)) % 7]));
         }
-        entries.push_back(Entry(std::move(description), u"set" + std::u16string(1, u'0' + i % 10)));
+        std::u16string shortName = u"set";
+        for (const char digit : std::to_string(i)) {
+            shortName.push_back(static_cast<char16_t>(digit));
+        }
+        entries.push_back(Entry(std::move(description), std::move(shortName)));
     }
     GameListModel model;
     model.SetCatalogue(entries);
@@ -239,10 +244,13 @@ TEST(GameListModel, ACatalogueLargeEnoughForTwoSortsIsSortedAsOne) {
         expected.push_back(folded(entry.description));
     }
     std::sort(expected.begin(), expected.end());
+    std::set<std::u16string> shownNames;
     for (std::size_t row = 0; row < model.ShownCount(); ++row) {
         shown.push_back(folded(model.ShownEntry(row).description));
+        shownNames.insert(model.ShownEntry(row).shortName);
     }
     EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shownNames.size(), entries.size());
 }
 
 // The texts of such a catalogue are folded on another core: a filter set at
