@@ -1,11 +1,14 @@
 #include "platform/heap_pages.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -81,6 +84,59 @@ std::string FlagsOfMappingAt(const void* address) {
     _exit(!expectLargePages || advised ? 0 : 2);
 }
 
+// Read with no allocation at all: the heap's next blocks would be in the
+// memory looked at.
+char smapsText[1 << 20];
+
+// The "Rss:" of the mapping that holds the address, in kB, and whether it is
+// open to large pages; -1 when no mapping holds it.
+long ResidentKilobytesAt(std::uintptr_t at, bool& largePages) {
+    const int fd = open("/proc/self/smaps", O_RDONLY);
+    std::size_t size = 0;
+    for (ssize_t got = 1; fd >= 0 && got > 0 && size + 1 < sizeof smapsText; size += got) {
+        got = read(fd, smapsText + size, sizeof smapsText - 1 - size);
+        if (got < 0) {
+            size = 0;
+            break;
+        }
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    smapsText[size] = '\0';
+    long resident = -1;
+    bool inside = false;
+    for (char* line = smapsText; *line != '\0';) {
+        char* const next = std::strchr(line, '\n');
+        if (next != nullptr) {
+            *next = '\0';
+        }
+        unsigned long begin = 0, end = 0;
+        if (std::sscanf(line, "%lx-%lx ", &begin, &end) == 2) {
+            inside = begin <= at && at < end;
+        } else if (inside && std::strncmp(line, "Rss:", 4) == 0) {
+            resident = std::strtol(line + 4, nullptr, 10);
+        } else if (inside && std::strncmp(line, "VmFlags:", 8) == 0) {
+            largePages = std::strstr(line, " hg") != nullptr;
+        }
+        line = next != nullptr ? next + 1 : line + std::strlen(line);
+    }
+    return resident;
+}
+
+// A large page is only made where nothing has been written in its two
+// megabytes yet: the first of the memory opened to them must be untouched.
+[[noreturn]] void OpenUntouchedMemoryAsAFreshProgram() {
+    const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    UseLargePagesForTheHeap();
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const std::uintptr_t firstLargePage =
+        (before + static_cast<std::uintptr_t>(getpagesize()) + kLargePage - 1) & ~(kLargePage - 1);
+    bool largePages = false;
+    const long resident = ResidentKilobytesAt(firstLargePage, largePages);
+    _exit(!largePages ? 3 : resident != 0 ? 4 : 0);
+}
+
 // This test program started again for this one test alone, as a fresh process.
 int ExitCodeOfAFreshRun(const char* test) {
     const pid_t child = fork();
@@ -103,6 +159,20 @@ TEST(UseLargePagesForTheHeap, SmallAndLargeBlocksComeFromMemoryOpenToLargePages)
         GTEST_SKIP() << "this system offers no large pages";
     }
     EXPECT_EQ(ExitCodeOfAFreshRun("SmallAndLargeBlocksComeFromMemoryOpenToLargePages"), 0);
+}
+
+TEST(UseLargePagesForTheHeap, TheMemoryOpenedToLargePagesIsUntouchedWhenOpened) {
+    if (std::getenv(kChildVariable) != nullptr) {
+        OpenUntouchedMemoryAsAFreshProgram();
+    }
+    if (!LargePagesOffered() || !kCLibraryHeap) {
+        GTEST_SKIP() << "no large pages for the C library's heap here";
+    }
+    // The heap's start differs from run to run; a few runs see a few of them.
+    for (int run = 0; run < 8; ++run) {
+        EXPECT_EQ(ExitCodeOfAFreshRun("TheMemoryOpenedToLargePagesIsUntouchedWhenOpened"), 0)
+            << run;
+    }
 }
 
 TEST(UseLargePagesForTheHeap, CalledLateTheHeapWorksAsBefore) {
