@@ -16,7 +16,6 @@
 // pair become invalid, and an iterator to the erased pair then names the one
 // moved in. References to all other pairs stay valid.
 
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -182,26 +181,24 @@ class TextMap {
             }
             return;
         }
-        std::array<std::uint32_t, kAheadRing> hashes{};
-        const std::size_t count = keys.size();
-        for (std::size_t i = 0; i < count + 3 * kLookupsAhead; ++i) {
-            if (i < count) {
-                hashes[i % kAheadRing] = Hash(keys[i]);
-                FetchSlot(hashes[i % kAheadRing]);
-            }
-            if (i >= kLookupsAhead && i - kLookupsAhead < count) {
-                FetchPair(hashes[(i - kLookupsAhead) % kAheadRing]);
-            }
-            if (i >= 2 * kLookupsAhead && i - 2 * kLookupsAhead < count) {
-                FetchKey(hashes[(i - 2 * kLookupsAhead) % kAheadRing]);
-            }
-            if (i >= 3 * kLookupsAhead) {
-                const std::size_t done = i - 3 * kLookupsAhead;
-                const std::size_t index = Find(keys[done], hashes[done % kAheadRing]).index;
-                found(done,
+        LookUpAhead(
+            keys.size(),
+            [&](std::size_t i) {
+                const std::uint32_t hash = Hash(keys[i]);
+                FetchAhead(&slots_[hash & SlotMask()]);
+                return hash;
+            },
+            [&](std::size_t i, std::uint32_t hash) {
+                const std::size_t index = Find(keys[i], hash).index;
+                found(i,
                       static_cast<const value_type*>(index == kMissing ? nullptr : Element(index)));
-            }
-        }
+            },
+            [this](std::uint32_t hash) { FetchAhead(FirstCandidate(hash)); },
+            [this](std::uint32_t hash) {
+                if (const value_type* pair = FirstCandidate(hash)) {
+                    FetchAhead(pair->first.data());
+                }
+            });
     }
 
     // The hash the table is laid out by; its lower bits are as well mixed as
@@ -248,26 +245,11 @@ class TextMap {
     Place Find(std::u16string_view key) const noexcept;
     Place Find(std::u16string_view key, std::uint32_t hash) const noexcept;
 
-    // FindEach's steps are kLookupsAhead apart; the ring holds the hashes of
-    // the lookups under way.
-    static constexpr std::size_t kAheadRing = 32;
-    static_assert(kAheadRing > 3 * kLookupsAhead);
     // The pair the key's first slot names, when the hash bits there match.
     const value_type* FirstCandidate(std::uint32_t hash) const noexcept {
         const std::uint32_t slot = slots_[hash & SlotMask()];
         return slot != 0 && ((slot ^ hash) & ~SlotMask()) == 0 ? Element((slot & SlotMask()) - 1)
                                                                : nullptr;
-    }
-    void FetchSlot(std::uint32_t hash) const noexcept { FetchAhead(&slots_[hash & SlotMask()]); }
-    void FetchPair(std::uint32_t hash) const noexcept {
-        if (const value_type* pair = FirstCandidate(hash)) {
-            FetchAhead(pair);
-        }
-    }
-    void FetchKey(std::uint32_t hash) const noexcept {
-        if (const value_type* pair = FirstCandidate(hash)) {
-            FetchAhead(pair->first.data());
-        }
     }
     // Find, after making room for one more pair.
     Place PlaceFor(std::u16string_view key);

@@ -2,7 +2,6 @@
 // Which clones each parent driver has, worked out from Clones.lst's map once
 // per scan (or on the thread that read the map, before the scan needs it).
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -41,24 +40,22 @@ class CloneIndex {
             }
             return;
         }
-        std::array<std::uint32_t, kAheadRing> hashes{};
-        const std::size_t count = parents.size();
-        for (std::size_t i = 0; i < count + 2 * kLookupsAhead; ++i) {
-            if (i < count) {
-                hashes[i % kAheadRing] = TextMap::Hash(parents[i]);
-                FetchAhead(&groups_[hashes[i % kAheadRing] & Mask()]);
-            }
-            if (i >= kLookupsAhead && i - kLookupsAhead < count) {
-                const Group& first = groups_[hashes[(i - kLookupsAhead) % kAheadRing] & Mask()];
+        LookUpAhead(
+            parents.size(),
+            [&](std::size_t i) {
+                const std::uint32_t hash = TextMap::Hash(parents[i]);
+                FetchAhead(&groups_[hash & Mask()]);
+                return hash;
+            },
+            [&](std::size_t i, std::uint32_t hash) {
+                use(i, ClonesIn(groups_[SlotOf(parents[i], hash)]));
+            },
+            [this](std::uint32_t hash) {
+                const Group& first = groups_[hash & Mask()];
                 if (first.taken) {
                     FetchAhead(first.parent.data());
                 }
-            }
-            if (i >= 2 * kLookupsAhead) {
-                const std::size_t done = i - 2 * kLookupsAhead;
-                use(done, ClonesIn(groups_[SlotOf(parents[done], hashes[done % kAheadRing])]));
-            }
-        }
+            });
     }
     bool Empty() const { return clones_.empty(); }
     std::size_t Count() const { return clones_.size(); }
@@ -72,9 +69,6 @@ class CloneIndex {
         bool taken = false;
     };
 
-    // The hashes of OfEach's lookups under way.
-    static constexpr std::size_t kAheadRing = 32;
-    static_assert(kAheadRing > 2 * kLookupsAhead);
     std::size_t Mask() const { return groups_.size() - 1; }
     Clones ClonesIn(const Group& group) const {
         return group.taken ? Clones(clones_.data() + group.start, group.count) : Clones();
