@@ -1,16 +1,15 @@
 #include "games/catalogue_refresh.h"
 
 #include <algorithm>
-#include <future>
 #include <span>
 #include <string_view>
-#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "app/file_helpers.h"
 #include "games/clone_index.h"
 #include "games/mame_ini.h"
+#include "games/on_two_cores.h"
 #include "platform/directory_files.h"
 #include "platform/file_system.h"
 
@@ -61,32 +60,11 @@ class CatalogueScan {
         const CloneSet& clonesWithOwnSet = listed.clonesWithOwnSet;
         const Folder folder{SharedText(application.fullPath), SharedText(executableDirectory),
                             clonesWithOwnSet};
-        if (sets.size() < kSetsWorthASecondThread) {
-            AddEntries(all, names, LookUp(names), folder, catalogue);
-            return;
-        }
-        // A folder of a whole MAME set: the lookups of its second half, which
-        // mostly wait for memory, are made on another core meanwhile. The
-        // entries are then made here, in listing order, straight into the
-        // catalogue: two threads making them took turns at the heap.
-        const std::size_t half = sets.size() / 2;
-        Lookups secondLookups;
-        std::future<void> second;
-        try {
-            second = std::async(std::launch::async,
-                                [&] { secondLookups = LookUp(names.subspan(half)); });
-        } catch (const std::system_error&) {
-            // No thread to be had: this one looks both halves up.
-        }
-        const Lookups firstLookups = LookUp(names.first(half));
-        if (second.valid()) {
-            second.get();
-        } else {
-            secondLookups = LookUp(names.subspan(half));
-        }
-        ReserveMore(catalogue, CountEntries(firstLookups) + CountEntries(secondLookups));
-        AddEntries(all.first(half), names.first(half), firstLookups, folder, catalogue);
-        AddEntries(all.subspan(half), names.subspan(half), secondLookups, folder, catalogue);
+        // The entries are made on this thread alone, in listing order, straight
+        // into the catalogue: two threads making them took turns at the heap.
+        const Lookups lookups = LookUp(names);
+        ReserveMore(catalogue, CountEntries(lookups));
+        AddEntries(all, names, lookups, folder, catalogue);
     }
 
     // The sets of a ROM folder, one per name, and their names.
@@ -193,11 +171,18 @@ class CatalogueScan {
         std::vector<Clones> clones;
     };
 
-    // Only reads the maps, so two of these may run at once.
+    // For a folder of a whole MAME set, the lookups of its second half, which
+    // mostly wait for memory, are made on another core meanwhile.
     Lookups LookUp(std::span<const std::u16string> shortNames) const {
-        Lookups lookups;
-        lookups.descriptions = FindDescriptions(shortNames);
-        lookups.clones = FindClones(shortNames, lookups.descriptions);
+        Lookups lookups{std::vector<const std::u16string*>(shortNames.size()),
+                        std::vector<Clones>(shortNames.size())};
+        OnTwoCores(
+            shortNames.size(), kSetsWorthASecondThread, [&](std::size_t from, std::size_t to) {
+                const auto names = shortNames.subspan(from, to - from);
+                const auto descriptions = std::span(lookups.descriptions).subspan(from, to - from);
+                FindDescriptions(names, descriptions);
+                FindClones(names, descriptions, std::span(lookups.clones).subspan(from, to - from));
+            });
         return lookups;
     }
 
@@ -205,7 +190,6 @@ class CatalogueScan {
                     const Lookups& lookups, const Folder& folder,
                     std::vector<GameEntry>& catalogue) const {
         const auto& [descriptions, clones] = lookups;
-        ReserveMore(catalogue, CountEntries(lookups));
         for (std::size_t i = 0; i < sets.size(); ++i) {
             if (descriptions[i] != nullptr) {
                 GameEntry& entry = catalogue.emplace_back();
@@ -258,22 +242,19 @@ class CatalogueScan {
     // Driver names match exactly; a driver without a description is no game.
     // The lookups run in a loop of their own: one after the other they overlap
     // their waits for memory, which a whole folder's worth of them mostly is.
-    std::vector<const std::u16string*> FindDescriptions(
-        std::span<const std::u16string> shortNames) const {
-        std::vector<const std::u16string*> descriptions(shortNames.size());
-        driverDescriptions_.FindEach(shortNames,
-                                     [&descriptions](std::size_t i, const auto* driver) {
-                                         if (driver != nullptr && !driver->second.empty()) {
-                                             descriptions[i] = &driver->second;
-                                         }
-                                     });
-        return descriptions;
+    void FindDescriptions(std::span<const std::u16string> shortNames,
+                          std::span<const std::u16string*> descriptions) const {
+        driverDescriptions_.FindEach(shortNames, [descriptions](std::size_t i, const auto* driver) {
+            if (driver != nullptr && !driver->second.empty()) {
+                descriptions[i] = &driver->second;
+            }
+        });
     }
 
     // The clones of each set that is a game, for those that have any.
-    std::vector<Clones> FindClones(std::span<const std::u16string> shortNames,
-                                   const std::vector<const std::u16string*>& descriptions) const {
-        std::vector<Clones> clones(shortNames.size());
+    void FindClones(std::span<const std::u16string> shortNames,
+                    std::span<const std::u16string* const> descriptions,
+                    std::span<Clones> clones) const {
         if (!cloneIndex_.Empty()) {
             cloneIndex_.OfEach(shortNames, [&](std::size_t i, Clones of) {
                 if (descriptions[i] != nullptr) {
@@ -281,7 +262,6 @@ class CatalogueScan {
                 }
             });
         }
-        return clones;
     }
 
     // At most: a parent's clones with a set of their own are counted too.

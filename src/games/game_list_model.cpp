@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "games/catalogue_refresh.h"
+#include "games/on_two_cores.h"
 #include "games/unit_search.h"
 #include "platform/thread_priority.h"
 #include "text/text_functions.h"
@@ -95,29 +96,8 @@ struct SortItem {
     std::uint32_t index;
 };
 
-// Does work(from, to) for the positions [0, count): for a whole catalogue the
-// second half on another core, when there is one. The work must not throw.
-// True when the halves were done apart, at [0, count / 2) and [count / 2, count).
-template <typename Work>
-bool OnTwoCores(std::size_t count, Work work) {
-    constexpr std::size_t kWorthASecondThread = 8192;
-    const std::size_t half = count / 2;
-    std::future<void> second;
-    if (count >= kWorthASecondThread) {
-        try {
-            second = std::async(std::launch::async, [&] { work(half, count); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the whole is done here.
-        }
-    }
-    if (!second.valid()) {
-        work(std::size_t{0}, count);
-        return false;
-    }
-    work(std::size_t{0}, half);
-    second.get();
-    return true;
-}
+// Catalogues this large are sorted on two cores.
+constexpr std::size_t kSortedOnTwoCores = 8192;
 
 // Places [from, to) of the merge of the sorted runs [0, half) and
 // [half, size) of items: from the front when from is 0, otherwise from the
@@ -171,12 +151,13 @@ void GameListModel::SortByDescription(CatalogueData& data) {
     const auto at = [&items](std::size_t i) {
         return items.begin() + static_cast<std::ptrdiff_t>(i);
     };
-    const bool halves = OnTwoCores(items.size(), [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-            items[i] = {SortPrefix(data.entries[i].description), static_cast<std::uint32_t>(i)};
-        }
-        std::sort(at(from), at(to), less);
-    });
+    const bool halves =
+        OnTwoCores(items.size(), kSortedOnTwoCores, [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) {
+                items[i] = {SortPrefix(data.entries[i].description), static_cast<std::uint32_t>(i)};
+            }
+            std::sort(at(from), at(to), less);
+        });
     std::vector<std::uint32_t>& order = data.descriptionOrder;
     order.resize(items.size());
     if (!halves) {
@@ -186,7 +167,7 @@ void GameListModel::SortByDescription(CatalogueData& data) {
         return;
     }
     const std::size_t half = items.size() / 2;
-    OnTwoCores(items.size(), [&](std::size_t from, std::size_t to) {
+    OnTwoCores(items.size(), kSortedOnTwoCores, [&](std::size_t from, std::size_t to) {
         MergePlaces(items, half, from, to, less, order);
     });
 }
