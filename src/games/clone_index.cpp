@@ -56,7 +56,7 @@ CloneIndex::Clones CloneIndex::Of(std::u16string_view parent) const {
 }
 
 std::size_t CloneIndex::SlotOf(std::u16string_view parent) const {
-    return SlotOf(parent, TextMap::Hash(parent));
+    return SlotOf(parent, static_cast<std::uint32_t>(TextHash{}(parent)));
 }
 
 std::size_t CloneIndex::SlotOf(std::u16string_view parent, std::uint32_t hash) const {

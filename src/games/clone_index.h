@@ -43,7 +43,7 @@ class CloneIndex {
         LookUpAhead(
             parents.size(),
             [&](std::size_t i) {
-                const std::uint32_t hash = TextMap::Hash(parents[i]);
+                const auto hash = static_cast<std::uint32_t>(TextHash{}(parents[i]));
                 FetchAhead(&groups_[hash & Mask()]);
                 return hash;
             },
