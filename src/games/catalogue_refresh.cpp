@@ -81,7 +81,6 @@ class CatalogueScan {
   private:
     static constexpr std::size_t kSetsWorthASecondThread = 4096;
 
-    using Clone = CloneIndex::Clone;
     using Clones = CloneIndex::Clones;
 
     // What the entries of one ROM folder share.
@@ -154,11 +153,10 @@ class CatalogueScan {
                                      const CloneIndex& cloneIndex) {
         CloneSet own;
         if (!cloneIndex.Empty()) {
-            own.Reserve(std::min(shortNames.size(), driverClones.size()));
             for (const auto& name : shortNames) {
                 const auto clone = driverClones.find(name);
                 if (clone != driverClones.end()) {
-                    own.Insert(&clone->first);
+                    own.insert(&clone->first);
                 }
             }
         }
@@ -209,18 +207,18 @@ class CatalogueScan {
     // parent's set.
     void AddClones(std::size_t parentIndex, const Clones& clones, const CloneSet& clonesWithOwnSet,
                    std::vector<GameEntry>& catalogue) const {
-        for (const Clone& clone : clones) {
-            if (clonesWithOwnSet.Contains(clone.shortName)) {
+        for (const std::u16string* clone : clones) {
+            if (clonesWithOwnSet.contains(clone)) {
                 continue;
             }
-            const auto description = driverDescriptions_.find(*clone.shortName);
+            const auto description = driverDescriptions_.find(*clone);
             if (description == driverDescriptions_.end() || description->second.empty()) {
                 continue;
             }
             GameEntry& entry = catalogue.emplace_back();
             const GameEntry& parent = catalogue[parentIndex];
             entry.description = description->second;
-            entry.shortName = *clone.shortName;
+            entry.shortName = *clone;
             entry.executablePath = parent.executablePath;
             entry.workingDirectory = parent.workingDirectory;
             entry.romPath = parent.romPath;
@@ -256,11 +254,11 @@ class CatalogueScan {
                     std::span<const std::u16string* const> descriptions,
                     std::span<Clones> clones) const {
         if (!cloneIndex_.Empty()) {
-            cloneIndex_.OfEach(shortNames, [&](std::size_t i, Clones of) {
+            for (std::size_t i = 0; i < shortNames.size(); ++i) {
                 if (descriptions[i] != nullptr) {
-                    clones[i] = of;
+                    clones[i] = cloneIndex_.Of(shortNames[i]);
                 }
-            });
+            }
         }
     }
 
