@@ -1,7 +1,6 @@
 #include "games/game_list_model.h"
 
 #include <algorithm>
-#include <array>
 #include <future>
 #include <string_view>
 #include <system_error>
@@ -9,7 +8,6 @@
 #include <utility>
 
 #include "games/catalogue_refresh.h"
-#include "games/on_two_cores.h"
 #include "games/unit_search.h"
 #include "platform/thread_priority.h"
 #include "text/text_functions.h"
