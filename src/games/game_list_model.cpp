@@ -1,15 +1,12 @@
 #include "games/game_list_model.h"
 
 #include <algorithm>
-#include <future>
 #include <string_view>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 
 #include "games/catalogue_refresh.h"
 #include "games/unit_search.h"
-#include "platform/thread_priority.h"
 #include "text/text_functions.h"
 
 namespace tovrelo {
@@ -30,22 +27,9 @@ struct GameListModel::CatalogueData {
     // By entry index: the size texts of entries scanned without theirs, once
     // their rows have been shown (a few screens of them, mostly).
     mutable std::unordered_map<std::uint32_t, std::u16string> sizeTextsWhenShown;
-    // The folding of the texts above while it may still run; declared last, so
-    // that it is waited for before anything it reads or writes goes.
-    std::shared_future<void> folding;
-
-    // Rethrows what stopped the folding, as a folding done in place would.
-    void WaitForFoldedTexts() const {
-        if (folding.valid()) {
-            folding.get();
-        }
-    }
 };
 
 namespace {
-
-// Entries of a catalogue whose texts are folded on another core.
-constexpr std::size_t kFoldedMeanwhile = 8192;
 
 char16_t Folded(char16_t unit) {
     return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
@@ -93,8 +77,8 @@ void GameListModel::SortByDescription(CatalogueData& data) {
 GameListModel::GameListModel()
     : catalogue(std::make_shared<CatalogueData>()), shownSource(catalogue) {}
 
-// Folds every text, in catalogue order or in the given order of the entries.
-void GameListModel::FoldTexts(CatalogueData& data, const std::vector<std::uint32_t>* order) {
+// Folds every text, in description order.
+void GameListModel::FoldTexts(CatalogueData& data) {
     std::size_t units = 0;
     for (const auto& entry : data.entries) {
         units += entry.description.size() + entry.shortName.size();
@@ -105,7 +89,7 @@ void GameListModel::FoldTexts(CatalogueData& data, const std::vector<std::uint32
     char16_t* const start = data.folded.data();
     char16_t* next = start;
     for (std::size_t p = 0; p < data.entries.size(); ++p) {
-        const GameEntry& entry = data.entries[order != nullptr ? (*order)[p] : p];
+        const GameEntry& entry = data.entries[data.descriptionOrder[p]];
         next = CopyFolded(next, entry.description);
         data.offsets.push_back(static_cast<std::size_t>(next - start));
         next = CopyFolded(next, entry.shortName);
@@ -124,26 +108,9 @@ GameListModel::PreparedCatalogue GameListModel::Prepare(std::vector<GameEntry> e
         data->unflaggedCount += entry.isSystemDriver ? 0 : 1;
     }
     // Sorted once, then the folded texts laid out in the sorted order, so that
-    // every rebuild, filtered or not, keeps it for free. Rows are shown without
-    // them: a whole catalogue's are laid out on another core meanwhile, ready
-    // long before the first keystroke (which waits for them otherwise). The
-    // window, and the display server drawing it, go first.
+    // every rebuild, filtered or not, keeps it for free.
     SortByDescription(*data);
-    CatalogueData* const unfolded = data.get();
-    const auto fold = [unfolded] { FoldTexts(*unfolded, &unfolded->descriptionOrder); };
-    if (data->entries.size() >= kFoldedMeanwhile) {
-        try {
-            data->folding = std::async(std::launch::async, [fold] {
-                                platform::LowerCallingThreadPriority();
-                                fold();
-                            }).share();
-        } catch (const std::system_error&) {
-            // No thread to be had: folded here.
-        }
-    }
-    if (!data->folding.valid()) {
-        fold();
-    }
+    FoldTexts(*data);
     PreparedCatalogue prepared;
     prepared.data = std::move(data);
     return prepared;
@@ -169,7 +136,6 @@ bool GameListModel::Matches(const CatalogueData& data, std::size_t position) con
 void GameListModel::CollectFolded(const CatalogueData& data, bool hideSystemDrivers) {
     // One search through all folded texts at once; a hit that runs past the end
     // of its description or short name does not count.
-    data.WaitForFoldedTexts();
     const std::u16string_view folded = data.folded;
     const std::size_t count = data.entries.size();
     std::size_t position = 0, from = 0;

@@ -74,7 +74,7 @@ class GameListModel {
     bool Matches(const CatalogueData& data, std::size_t position) const;
     // Appends the entries whose folded texts hold the filter.
     void CollectFolded(const CatalogueData& data, bool hideSystemDrivers);
-    static void FoldTexts(CatalogueData& data, const std::vector<std::uint32_t>* order);
+    static void FoldTexts(CatalogueData& data);
     static void SortByDescription(CatalogueData& data);
 
     std::shared_ptr<const CatalogueData> catalogue;
