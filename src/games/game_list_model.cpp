@@ -1,6 +1,7 @@
 #include "games/game_list_model.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -25,19 +26,33 @@ struct GameListModel::CatalogueData {
     std::vector<std::uint32_t> descriptionOrder;
     std::int32_t unflaggedCount = 0;
     // By entry index: the size texts of entries scanned without theirs, once
-    // their rows have been shown (a few screens of them, mostly).
+    // their rows have been shown (a few screens of them, mostly). Filled by
+    // the size lookups' thread too; a text once there never moves.
+    mutable std::mutex sizeTextsMutex;
     mutable std::unordered_map<std::uint32_t, std::u16string> sizeTextsWhenShown;
+
+    // The size text known for the entry, or nullptr.
+    const std::u16string* KnownSizeText(std::uint32_t index) const {
+        const GameEntry& entry = entries[index];
+        if (!entry.sizeText.empty()) {
+            return &entry.sizeText;
+        }
+        std::lock_guard lock(sizeTextsMutex);
+        const auto known = sizeTextsWhenShown.find(index);
+        return known != sizeTextsWhenShown.end() ? &known->second : nullptr;
+    }
+
+    const std::u16string& KeepSizeText(std::uint32_t index, std::u16string text) const {
+        std::lock_guard lock(sizeTextsMutex);
+        return sizeTextsWhenShown.try_emplace(index, std::move(text)).first->second;
+    }
 };
 
 namespace {
 
-char16_t Folded(char16_t unit) {
-    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
-}
-
 char16_t* CopyFolded(char16_t* out, std::u16string_view text) {
     for (const char16_t unit : text) {
-        *out++ = Folded(unit);
+        *out++ = FoldAsciiCase(unit);
     }
     return out;
 }
@@ -50,8 +65,8 @@ bool Contains(std::u16string_view text, std::u16string_view part) {
 bool FoldedLess(std::u16string_view x, std::u16string_view y) {
     const std::size_t common = std::min(x.size(), y.size());
     for (std::size_t k = 0; k < common; ++k) {
-        const char16_t a = Folded(x[k]);
-        const char16_t b = Folded(y[k]);
+        const char16_t a = FoldAsciiCase(x[k]);
+        const char16_t b = FoldAsciiCase(y[k]);
         if (a != b) {
             return a < b;
         }
@@ -75,7 +90,11 @@ void GameListModel::SortByDescription(CatalogueData& data) {
 }
 
 GameListModel::GameListModel()
-    : catalogue(std::make_shared<CatalogueData>()), shownSource(catalogue) {}
+    : catalogue(std::make_shared<CatalogueData>()),
+      shownSource(catalogue),
+      sizeLookups(std::make_unique<BackgroundLookups>()) {}
+
+GameListModel::~GameListModel() = default;
 
 // Folds every text, in description order.
 void GameListModel::FoldTexts(CatalogueData& data) {
@@ -163,7 +182,7 @@ void GameListModel::CollectFolded(const CatalogueData& data, bool hideSystemDriv
     }
 }
 
-void GameListModel::RebuildShownEntries([[maybe_unused]] bool sort) {
+void GameListModel::RebuildShownEntries() {
     shownSource = catalogue;
     const CatalogueData& data = *shownSource;
     shownEntries.clear();
@@ -186,8 +205,6 @@ void GameListModel::RebuildShownEntries([[maybe_unused]] bool sort) {
         }
     }
     shownEntries.shrink_to_fit();
-    // The pass above went in description order, so the rows are sorted with or
-    // without the sort flag; there is no other sort key to honour.
 }
 
 std::int32_t GameListModel::CountAvailable() const {
@@ -204,15 +221,43 @@ const GameEntry& GameListModel::ShownEntry(std::size_t row) const {
 const std::u16string& GameListModel::ShownSizeText(std::size_t row) const {
     const CatalogueData& data = *shownSource;
     const std::uint32_t index = shownEntries[row];
-    const GameEntry& entry = data.entries[index];
-    if (!entry.sizeText.empty()) {
-        return entry.sizeText;
+    if (const std::u16string* known = data.KnownSizeText(index)) {
+        return *known;
     }
-    auto [text, added] = data.sizeTextsWhenShown.try_emplace(index);
-    if (added) {
-        text->second = SizeTextOfSet(entry.romPath);
+    return data.KeepSizeText(index, SizeTextOfSet(data.entries[index].romPath));
+}
+
+std::u16string GameListModel::KnownSizeText(std::size_t row) const {
+    const std::u16string* known = shownSource->KnownSizeText(shownEntries[row]);
+    return known != nullptr ? *known : std::u16string();
+}
+
+void GameListModel::LookUpSizes(std::size_t firstRow, std::size_t endRow) const {
+    std::vector<BackgroundLookups::Lookup> lookups;
+    const std::weak_ptr<const CatalogueData> source = shownSource;
+    for (std::size_t row = firstRow; row < std::min(endRow, shownEntries.size()); ++row) {
+        const std::uint32_t index = shownEntries[row];
+        if (shownSource->KnownSizeText(index) != nullptr) {
+            continue;
+        }
+        // Kept with its catalogue, or dropped when that is gone.
+        lookups.push_back([source, index, path = shownSource->entries[index].romPath, this] {
+            std::u16string text = SizeTextOfSet(path);
+            if (const auto data = source.lock()) {
+                data->KeepSizeText(index, std::move(text));
+                if (sizesArrived) {
+                    sizesArrived();
+                }
+            }
+        });
     }
-    return text->second;
+    if (!lookups.empty()) {
+        sizeLookups->Replace(std::move(lookups));
+    }
+}
+
+void GameListModel::StopSizeLookups() {
+    sizeLookups->Stop();
 }
 
 }  // namespace tovrelo

@@ -1,5 +1,7 @@
 #include "windows/game_list_view.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -185,6 +187,7 @@ void GameListView::contextMenuEvent(QContextMenuEvent* event) {
 // the colour of the row's text. The style's own focus frame is not used: some
 // styles draw it only after a Tab, others tint the whole row with it.
 void GameListView::paintEvent(QPaintEvent* event) {
+    LookUpSizesAhead();
     QTableView::paintEvent(event);
     if (ShowsHint()) {
         PaintHint();
@@ -201,6 +204,20 @@ void GameListView::paintEvent(QPaintEvent* event) {
     painter.setPen(QPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text), 1,
                         Qt::DotLine));
     painter.drawRect(bounds.adjusted(0, 0, -1, -1));
+}
+
+// The sizes of the rows shown and of the page below them are worked out on
+// another thread; each row draws its size once it is known.
+void GameListView::LookUpSizesAhead() {
+    const int rows = static_cast<int>(games_.ShownCount());
+    if (rows == 0) {
+        return;
+    }
+    const int first = std::max(rowAt(0), 0);
+    const int last = rowAt(viewport()->height() - 1);
+    const int shown = (last < 0 ? rows - 1 : last) - first + 1;
+    games_.LookUpSizes(static_cast<std::size_t>(first),
+                       static_cast<std::size_t>(std::min(rows, first + 2 * shown)));
 }
 
 void GameListView::SetEmptyHint(const EmptyListHint& hint) {

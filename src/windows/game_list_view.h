@@ -75,6 +75,7 @@ class GameListView : public QTableView {
         QRect button;  // empty without an offer
     };
     HintLayout LayOutHint() const;
+    void LookUpSizesAhead();
     QFont HintTextFont() const;
     QString HintTextFitted(int width) const;
     void PlaceOfferButton();
