@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/application_state.h"
+#include "app/list_files.h"
 #include "app/mame_application.h"
 #include "games/application_registration.h"
 #include "platform/file_system.h"
@@ -44,8 +45,8 @@ int main(int argc, char* argv[]) {
     }
     platform::RemoveFile(state.captureFilePath);
     SaveApplications(state.applications, state.applicationsFilePath);
-    if (!SaveDriverDescriptions(state.driverDescriptions, state.driversFilePath) ||
-        !SaveDriverClones(state.driverClones, state.clonesFilePath) ||
+    if (!WriteKeyValues(state.driverDescriptions, state.driversFilePath) ||
+        !WriteKeyValues(state.driverClones, state.clonesFilePath) ||
         FindApplicationByPath(LoadedApplications(state), path) < 0) {
         std::fprintf(stderr, "register_mame: cannot write to %s\n", argv[1]);
         return 1;

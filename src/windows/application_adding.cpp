@@ -5,6 +5,7 @@
 
 #include "app/driver_clones.h"
 #include "app/driver_descriptions.h"
+#include "app/list_files.h"
 #include "games/application_registration.h"
 #include "games/mame_capture.h"
 #include "platform/file_system.h"
@@ -36,8 +37,8 @@ bool AddApplication(CTovreloApp& app, QWidget& window, const std::u16string& pat
 
 void FinishApplicationChanges(ApplicationState& state, bool changed) {
     if (changed) {
-        SaveDriverDescriptions(state.driverDescriptions, state.driversFilePath);
-        SaveDriverClones(state.driverClones, state.clonesFilePath);
+        WriteKeyValues(state.driverDescriptions, state.driversFilePath);
+        WriteKeyValues(state.driverClones, state.clonesFilePath);
     }
     platform::RemoveFile(state.captureFilePath);
 }

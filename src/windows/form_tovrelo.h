@@ -62,8 +62,8 @@ class FormTovrelo : public QDialog {
 
     // Rebuilds the rows, the row count, the Game menu and the status text
     // ("uiUpdateList"); PostUpdateList queues it behind the current event.
-    void UpdateList(bool sort);
-    void PostUpdateList(bool sort);
+    void UpdateList();
+    void PostUpdateList();
 
     // For tests and the About box.
     GameListModel& Model() { return model; }
@@ -77,6 +77,11 @@ class FormTovrelo : public QDialog {
     QAction* Action(int command) const { return actions.value(command); }
     const QString& StatusText() const { return statusText; }
     int TitleColumnWidth() const { return titleColumnWidth; }
+
+  signals:
+    // Once, just after the list has first been painted with the catalogue it
+    // was opened with (or the empty list).
+    void FirstListPainted();
 
   public slots:
     void reject() override;  // Esc does not close the window
@@ -132,6 +137,7 @@ class FormTovrelo : public QDialog {
     bool placed = false;
     bool runWithMenusPending = false;
     bool versionReadsAfterPaint = false;
+    bool firstListPainted = false;
     // What the empty list tells, as of the last refresh.
     std::u16string offeredMame;
     std::vector<RomFolder> searchedRomFolders;

@@ -184,7 +184,7 @@ void FormTovrelo::RefreshCatalogue() {
     CompleteRunWithMenusWhenReady();
     // The refresh reads the icon files afresh.
     delegate->ClearIcons();
-    PostUpdateList(true);
+    PostUpdateList();
 }
 
 // At start-up the executables may still be answering for their versions; the
@@ -228,7 +228,7 @@ void FormTovrelo::CompleteRunWithMenus() {
 void FormTovrelo::ToggleSystemDrivers() {
     model.showSystemDrivers = model.showSystemDrivers == 1 ? 0 : 1;
     actions.value(kCommandShowSystemDrivers)->setChecked(model.showSystemDrivers == 1);
-    PostUpdateList(false);
+    PostUpdateList();
 }
 
 void FormTovrelo::ShowAbout() {
@@ -260,16 +260,16 @@ void FormTovrelo::EnableMenuItems(QMenu* menu, bool enable) {
     }
 }
 
-void FormTovrelo::PostUpdateList(bool sort) {
+void FormTovrelo::PostUpdateList() {
     QMetaObject::invokeMethod(
-        this, [this, sort] { UpdateList(sort); }, Qt::QueuedConnection);
+        this, [this] { UpdateList(); }, Qt::QueuedConnection);
 }
 
-void FormTovrelo::UpdateList(bool sort) {
+void FormTovrelo::UpdateList() {
     // The selection belongs to the list, by row number, as the row count changes.
     const int selected = list->SelectedRow();
     const int current = list->currentIndex().isValid() ? list->currentIndex().row() : -1;
-    model.RebuildShownEntries(sort);
+    model.RebuildShownEntries();
     rows->ShownEntriesChanged();
     const int count = static_cast<int>(model.ShownCount());
     if (current >= 0 && current < count) {
