@@ -150,12 +150,11 @@ class CatalogueScan {
                                      const CloneIndex& cloneIndex) {
         CloneSet own;
         if (!cloneIndex.Empty()) {
-            for (const auto& name : shortNames) {
-                const auto clone = driverClones.find(name);
-                if (clone != driverClones.end()) {
+            driverClones.FindEach(shortNames, [&own](std::size_t, const auto* clone) {
+                if (clone != nullptr) {
                     own.insert(&clone->first);
                 }
-            }
+            });
         }
         return own;
     }
@@ -229,14 +228,15 @@ class CatalogueScan {
     }
 
     // Driver names match exactly; a driver without a description is no game.
+    // The lookups run in a loop of their own: one after the other they overlap
+    // their waits for memory, which a whole folder's worth of them mostly is.
     void FindDescriptions(std::span<const std::u16string> shortNames,
                           std::span<const std::u16string*> descriptions) const {
-        for (std::size_t i = 0; i < shortNames.size(); ++i) {
-            const auto driver = driverDescriptions_.find(shortNames[i]);
-            if (driver != driverDescriptions_.end() && !driver->second.empty()) {
+        driverDescriptions_.FindEach(shortNames, [descriptions](std::size_t i, const auto* driver) {
+            if (driver != nullptr && !driver->second.empty()) {
                 descriptions[i] = &driver->second;
             }
-        }
+        });
     }
 
     // The clones of each set that is a game, for those that have any.

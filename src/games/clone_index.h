@@ -3,7 +3,6 @@
 // per scan (or on the thread that read the map, before the scan needs it).
 
 #include <cstddef>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,9 +30,7 @@ class CloneIndex {
     std::size_t Count() const { return count_; }
 
   private:
-    std::unordered_map<std::u16string_view, std::vector<const std::u16string*>, TextHash,
-                       std::equal_to<>>
-        byParent_;
+    std::unordered_map<std::u16string_view, std::vector<const std::u16string*>> byParent_;
     std::size_t count_ = 0;
 };
 
