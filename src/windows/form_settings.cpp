@@ -85,6 +85,8 @@ FormSettings::FormSettings(CTovreloApp& application, QWidget* parent)
     caption->setGeometry(11, 11, 135, 16);
     list = new QTableView(this);
     list->setGeometry(11, 29, 355, 293);
+    // The caption names the list for assistive technology.
+    caption->setBuddy(list);
     rows = new ApplicationRowsModel(app.state.applications, this);
     list->setModel(rows);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
