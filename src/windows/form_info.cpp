@@ -13,6 +13,7 @@
 #include "games/snapshot_pictures.h"
 #include "platform/file_system.h"
 #include "windows/tovrelo_app.h"
+#include "windows/windows_accessibility.h"
 
 namespace tovrelo {
 namespace {
@@ -49,6 +50,7 @@ void KeepPainting() {
 
 FormInfo::FormInfo(CTovreloApp& application, const GameEntry& game, QPoint proposed, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), app(application), entry(game) {
+    InstallWindowsAccessibility();
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
@@ -106,6 +108,8 @@ void FormInfo::Initialize(QPoint proposed) {
     if (!image.isNull()) {
         pictureWidth = image.width();
         picture->setPixmap(QPixmap::fromImage(image));
+        // A screen reader names the picture by the game it shows.
+        picture->setAccessibleName(QString::fromStdU16String(entry.description));
         picture->setGeometry(kWidth - kMargin - image.width(), kHeight - kMargin - image.height(),
                              image.width(), image.height());
     } else {

@@ -28,6 +28,7 @@
 #include "windows/game_row_delegate.h"
 #include "windows/game_rows_model.h"
 #include "windows/tovrelo_app.h"
+#include "windows/windows_accessibility.h"
 
 namespace tovrelo {
 namespace {
@@ -60,6 +61,7 @@ const char* const FormTovrelo::kReleaseNotesAddress = "https://www.tovrelo.org/t
 
 FormTovrelo::FormTovrelo(CTovreloApp& application, QWidget* parent)
     : QDialog(parent), app(application) {
+    InstallWindowsAccessibility();
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     showMessage = [this](const QString& caption, const QString& text) {
         QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
@@ -155,6 +157,7 @@ void FormTovrelo::BuildControls() {
     label->SetLabelText(tr("Show:"), true);
 
     filterBox = new CRichEditCtrlEx(client);
+    label->SetBuddy(filterBox);
     filterBox->CenterTextVertically(false);
     filterBox->notifyWindow = this;
     connect(filterBox, &QLineEdit::textChanged, this, [this] {

@@ -59,6 +59,21 @@ Drücken Sie die Eingabetaste, um es jetzt einzutragen.</translation>
     </message>
 </context>
 <context>
+    <name>GameListAccessible</name>
+    <message>
+        <source>Game</source>
+        <translation>Spiel</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Games</source>
+        <translation>Spiele</translation>
+    </message>
+</context>
+<context>
     <name>tovrelo::CStatusBarEx</name>
     <message>
         <source>Ready.</source>

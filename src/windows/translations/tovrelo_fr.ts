@@ -59,6 +59,21 @@ Appuyez sur Entrée pour l’enregistrer maintenant.</translation>
     </message>
 </context>
 <context>
+    <name>GameListAccessible</name>
+    <message>
+        <source>Game</source>
+        <translation>Jeu</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Games</source>
+        <translation>Jeux</translation>
+    </message>
+</context>
+<context>
     <name>tovrelo::CStatusBarEx</name>
     <message>
         <source>Ready.</source>
