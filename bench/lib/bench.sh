@@ -108,7 +108,9 @@ MAKE
 # each registration captures MAME's driver list into Drivers.lst. Prints the
 # fixture's path.
 startup_fixture() {
-    local build_dir="$1" mame="${MAME:-/usr/games/mame}"
+    local build_dir mame="${MAME:-/usr/games/mame}"
+    # Registered by absolute path: the programs run from their own folders.
+    build_dir=$(cd "$1" && pwd)
     local catalogue fixture="$build_dir/bench-fixtures/startup"
     catalogue=$(catalogue_fixture "$build_dir")
     if [ ! -f "$fixture/ready" ]; then
