@@ -78,6 +78,7 @@ class CatalogueScan {
     }
 
   private:
+    using Clone = CloneIndex::Clone;
     using Clones = CloneIndex::Clones;
 
     // What the entries of one ROM folder share.
@@ -150,9 +151,10 @@ class CatalogueScan {
                                      const CloneIndex& cloneIndex) {
         CloneSet own;
         if (!cloneIndex.Empty()) {
+            own.Reserve(std::min(shortNames.size(), driverClones.size()));
             driverClones.FindEach(shortNames, [&own](std::size_t, const auto* clone) {
                 if (clone != nullptr) {
-                    own.insert(&clone->first);
+                    own.Insert(&clone->first);
                 }
             });
         }
@@ -196,18 +198,18 @@ class CatalogueScan {
     // parent's set.
     void AddClones(std::size_t parentIndex, const Clones& clones, const CloneSet& clonesWithOwnSet,
                    std::vector<GameEntry>& catalogue) const {
-        for (const std::u16string* clone : clones) {
-            if (clonesWithOwnSet.contains(clone)) {
+        for (const Clone& clone : clones) {
+            if (clonesWithOwnSet.Contains(clone.shortName)) {
                 continue;
             }
-            const auto description = driverDescriptions_.find(*clone);
+            const auto description = driverDescriptions_.find(*clone.shortName);
             if (description == driverDescriptions_.end() || description->second.empty()) {
                 continue;
             }
             GameEntry& entry = catalogue.emplace_back();
             const GameEntry& parent = catalogue[parentIndex];
             entry.description = description->second;
-            entry.shortName = *clone;
+            entry.shortName = *clone.shortName;
             entry.executablePath = parent.executablePath;
             entry.workingDirectory = parent.workingDirectory;
             entry.romPath = parent.romPath;
@@ -244,11 +246,11 @@ class CatalogueScan {
                     std::span<const std::u16string* const> descriptions,
                     std::span<Clones> clones) const {
         if (!cloneIndex_.Empty()) {
-            for (std::size_t i = 0; i < shortNames.size(); ++i) {
+            cloneIndex_.OfEach(shortNames, [&](std::size_t i, Clones of) {
                 if (descriptions[i] != nullptr) {
-                    clones[i] = cloneIndex_.Of(shortNames[i]);
+                    clones[i] = of;
                 }
-            }
+            });
         }
     }
 

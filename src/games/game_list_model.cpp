@@ -1,12 +1,14 @@
 #include "games/game_list_model.h"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "games/catalogue_refresh.h"
+#include "games/on_two_cores.h"
 #include "games/unit_search.h"
 #include "text/text_functions.h"
 
@@ -61,6 +63,20 @@ bool Contains(std::u16string_view text, std::u16string_view part) {
     return FindUnits(text, part, 0) != std::u16string_view::npos;
 }
 
+// Orders as the folded texts do: a shorter text is padded with zero units,
+// and equal prefixes leave the decision to the whole texts. Many descriptions
+// share their first words, so the prefix holds sixteen units.
+constexpr std::size_t kPrefixUnits = 16;
+using SortKey = std::array<std::uint64_t, kPrefixUnits / 4>;
+
+SortKey SortPrefix(std::u16string_view text) {
+    SortKey prefix{};
+    for (std::size_t i = 0; i < kPrefixUnits; ++i) {
+        prefix[i / 4] = (prefix[i / 4] << 16) | (i < text.size() ? FoldAsciiCase(text[i]) : 0u);
+    }
+    return prefix;
+}
+
 // As the folded texts compare, without folding them first.
 bool FoldedLess(std::u16string_view x, std::u16string_view y) {
     const std::size_t common = std::min(x.size(), y.size());
@@ -74,18 +90,84 @@ bool FoldedLess(std::u16string_view x, std::u16string_view y) {
     return x.size() < y.size();
 }
 
+struct SortItem {
+    SortKey prefix;
+    std::uint32_t index;
+};
+
+// Catalogues this large are sorted on two cores.
+constexpr std::size_t kSortedOnTwoCores = 8192;
+
+// Places [from, to) of the merge of the sorted runs [0, half) and
+// [half, size) of items: from the front when from is 0, otherwise from the
+// back (to is then the end). Either way, of equal items the first run's come
+// first, so that two calls meeting in the middle make the whole merge.
+template <typename Less>
+void MergePlaces(const std::vector<SortItem>& items, std::size_t half, std::size_t from,
+                 std::size_t to, const Less& less, std::vector<std::uint32_t>& order) {
+    const std::size_t size = items.size();
+    if (from == 0) {
+        std::size_t left = 0, right = half;
+        for (std::size_t place = 0; place < to; ++place) {
+            const bool takeRight =
+                right < size && (left == half || less(items[right], items[left]));
+            order[place] = items[takeRight ? right++ : left++].index;
+        }
+        return;
+    }
+    std::size_t left = half, right = size;  // one past the next to take
+    for (std::size_t place = size; place > from; --place) {
+        const bool takeRight =
+            right > half && (left == 0 || !less(items[right - 1], items[left - 1]));
+        order[place - 1] = items[takeRight ? --right : --left].index;
+    }
+}
+
 }  // namespace
 
 // Folded texts compare unit by unit exactly as the descriptions do with A-Z
 // taken as a-z; std::sort makes no promise for equal ones.
 void GameListModel::SortByDescription(CatalogueData& data) {
+    const auto less = [&data](const SortItem& a, const SortItem& b) {
+        for (std::size_t k = 0; k < a.prefix.size(); ++k) {
+            if (a.prefix[k] != b.prefix[k]) {
+                return a.prefix[k] < b.prefix[k];
+            }
+        }
+        // Equal prefixes: texts of sixteen units or more agree on those.
+        std::u16string_view x = data.entries[a.index].description;
+        std::u16string_view y = data.entries[b.index].description;
+        if (x.size() >= kPrefixUnits && y.size() >= kPrefixUnits) {
+            x.remove_prefix(kPrefixUnits);
+            y.remove_prefix(kPrefixUnits);
+        }
+        return FoldedLess(x, y);
+    };
+    // Each half is keyed and sorted on its own core, then merged by both:
+    // one takes the first half of the places from the front, the other the
+    // rest from the back.
+    std::vector<SortItem> items(data.entries.size());
+    const auto at = [&items](std::size_t i) {
+        return items.begin() + static_cast<std::ptrdiff_t>(i);
+    };
+    const bool halves =
+        OnTwoCores(items.size(), kSortedOnTwoCores, [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) {
+                items[i] = {SortPrefix(data.entries[i].description), static_cast<std::uint32_t>(i)};
+            }
+            std::sort(at(from), at(to), less);
+        });
     std::vector<std::uint32_t>& order = data.descriptionOrder;
-    order.resize(data.entries.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = static_cast<std::uint32_t>(i);
+    order.resize(items.size());
+    if (!halves) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            order[i] = items[i].index;
+        }
+        return;
     }
-    std::sort(order.begin(), order.end(), [&data](std::uint32_t a, std::uint32_t b) {
-        return FoldedLess(data.entries[a].description, data.entries[b].description);
+    const std::size_t half = items.size() / 2;
+    OnTwoCores(items.size(), kSortedOnTwoCores, [&](std::size_t from, std::size_t to) {
+        MergePlaces(items, half, from, to, less, order);
     });
 }
 
