@@ -1,6 +1,11 @@
 #include "app/known_machines.h"
 
+#include <unordered_set>
 #include <utility>
+#include <vector>
+
+#include "platform/directory_files.h"
+#include "platform/file_system.h"
 
 namespace tovrelo {
 
@@ -40,6 +45,31 @@ bool KnownMachines::IsNoGame(std::u16string_view executablePath, std::u16string_
 
 bool KnownMachines::Knows(std::u16string_view executablePath) const {
     return byExecutable_.contains(std::u16string(executablePath));
+}
+
+namespace {
+
+std::u16string_view NameOf(std::u16string_view path) {
+    const std::size_t slash = path.rfind(platform::kPathSeparator);
+    return path.substr(slash == std::u16string_view::npos ? 0 : slash + 1);
+}
+
+}  // namespace
+
+void RemoveFactsOfUnregisteredMames(std::u16string_view dataDirectory,
+                                    const MameApplications& applications) {
+    std::unordered_set<std::u16string> kept;
+    for (const MameApplication& application : applications) {
+        kept.emplace(NameOf(MachineFactsPath(dataDirectory, application.fullPath)));
+    }
+    std::vector<platform::FileRecord> files;
+    platform::ListFilesByExtension(dataDirectory, ".lst", files);
+    for (const auto& file : files) {
+        const std::u16string name(NameOf(file.path));
+        if (IsMachineFactsFileName(name) && !kept.contains(name)) {
+            platform::RemoveFile(file.path);
+        }
+    }
 }
 
 }  // namespace tovrelo

@@ -33,4 +33,10 @@ class KnownMachines {
     std::unordered_map<std::u16string, MachineSummaries> byExecutable_;
 };
 
+// Removes the facts files in the data directory that belong to no
+// registered executable (one removed from the registry); those of the
+// registered ones and every other file stay.
+void RemoveFactsOfUnregisteredMames(std::u16string_view dataDirectory,
+                                    const MameApplications& applications);
+
 }  // namespace tovrelo

@@ -31,6 +31,10 @@ bool AddApplication(CTovreloApp& app, QWidget& window, const std::u16string& pat
     const bool added = RegisterApplication(app.state, path, options);
     window.setEnabled(true);
     QApplication::restoreOverrideCursor();
+    if (added) {
+        // MAME's whole machine list takes it half a minute: nothing waits.
+        app.machineFacts.Request(MachineFactsJob(app.state, path));
+    }
     return added;
 }
 
@@ -38,6 +42,7 @@ void FinishApplicationChanges(ApplicationState& state, bool changed) {
     if (changed) {
         SaveDriverDescriptions(state.driverDescriptions, state.driversFilePath);
         SaveDriverClones(state.driverClones, state.clonesFilePath);
+        RemoveFactsOfUnregisteredMames(state.dataDirectory, state.applications);
     }
     platform::RemoveFile(state.captureFilePath);
 }

@@ -27,6 +27,7 @@
 #include "windows/game_list_view.h"
 #include "windows/game_row_delegate.h"
 #include "windows/game_rows_model.h"
+#include "windows/machine_facts_updates.h"
 #include "windows/tovrelo_app.h"
 
 namespace tovrelo {
@@ -82,6 +83,7 @@ FormTovrelo::FormTovrelo(CTovreloApp& application, QWidget* parent)
     setMaximumSize(3000, 4000);
     BuildMenus();
     BuildControls();
+    machineFacts = new MachineFactsUpdates(app, *this);
     InitializeFromSettings();
 }
 
@@ -316,6 +318,7 @@ void FormTovrelo::StartVersionReads() {
         versionReadsAfterPaint = false;
         list->viewport()->removeEventFilter(this);
         app.state.StartApplicationVersionReads();
+        machineFacts->CheckRegisteredMames();
     }
 }
 
@@ -364,6 +367,8 @@ void FormTovrelo::SaveSettings() {
 }
 
 void FormTovrelo::closeEvent(QCloseEvent* event) {
+    // A MAME still being asked for its machines is ended; its old facts stay.
+    app.machineFacts.Stop();
     SaveSettings();
     event->accept();
     done(QDialog::Accepted);
