@@ -64,5 +64,29 @@ TEST(KnownMachines, TheSummariesOfTheRegisteredMamesTellTheMachinesThatAreNoGame
     EXPECT_EQ(known.Find(first, u"pong")->driverStatus, DriverStatus::kImperfect);
 }
 
+TEST(RemoveFactsOfUnregisteredMames, RemovesOnlyTheFactsOfMamesNoLongerRegistered) {
+    TemporaryDirectory dir;
+    const std::u16string kept = dir.Text("mame1");
+    const std::u16string removed = dir.Text("mame2");
+    WriteFacts(dir, kept, {Machine(u"neogeo", true, false)});
+    WriteFacts(dir, removed, {Machine(u"neogeo", true, false)});
+    const auto others = {"Machines-0123456789abcdef.txt", "Machines.lst", "System.lst",
+                         ".Machines-0123456789abcdef.lst.lock"};
+    for (const char* name : others) {
+        test::WriteBytes(dir.Path() / name, "keep");
+    }
+    MameApplications applications(1);
+    applications[0].fullPath = kept;
+
+    RemoveFactsOfUnregisteredMames(dir.Text(), applications);
+
+    EXPECT_TRUE(std::filesystem::exists(test::PathFromText(MachineFactsPath(dir.Text(), kept))));
+    EXPECT_FALSE(
+        std::filesystem::exists(test::PathFromText(MachineFactsPath(dir.Text(), removed))));
+    for (const char* name : others) {
+        EXPECT_TRUE(std::filesystem::exists(dir.Path() / name)) << name;
+    }
+}
+
 }  // namespace
 }  // namespace tovrelo
