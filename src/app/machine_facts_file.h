@@ -114,9 +114,11 @@ std::optional<MachineFactsSummary> ReadMachineFactsSummary(std::u16string_view p
 
 // Every machine in file order. visit may see machines of a file whose damage
 // shows only at its end: then the result is false and they count for
-// nothing. False for a missing file too.
+// nothing. False for a missing file too, and when keepGoing (asked after
+// each megabyte) says to stop.
 bool ReadMachineFacts(std::u16string_view path, std::u16string_view executablePath,
                       const std::function<void(MachineFact&&)>& visit,
-                      MachineFactsSource* source = nullptr);
+                      MachineFactsSource* source = nullptr,
+                      const std::function<bool()>& keepGoing = {});
 
 }  // namespace tovrelo

@@ -391,10 +391,14 @@ class BodyParser {
 };
 
 // Reads the body piece by piece, hashing it and parsing each whole line.
-bool ReadBody(const platform::RandomAccessFile& file, const Trailer& trailer, BodyParser& parser) {
+bool ReadBody(const platform::RandomAccessFile& file, const Trailer& trailer, BodyParser& parser,
+              const std::function<bool()>& keepGoing) {
     std::uint64_t hash = facts::kHashStart;
     std::string carried;
     for (std::uint64_t offset = 0; offset < trailer.bodySize;) {
+        if (keepGoing && !keepGoing()) {
+            return false;
+        }
         const std::uint64_t count = std::min<std::uint64_t>(kPieceSize, trailer.bodySize - offset);
         auto piece = ReadRange(file, offset, count);
         if (!piece) {
@@ -432,7 +436,8 @@ std::optional<MachineFactsSummary> ReadMachineFactsSummary(std::u16string_view p
 }
 
 bool ReadMachineFacts(std::u16string_view path, std::u16string_view executablePath,
-                      const std::function<void(MachineFact&&)>& visit, MachineFactsSource* source) {
+                      const std::function<void(MachineFact&&)>& visit, MachineFactsSource* source,
+                      const std::function<bool()>& keepGoing) {
     platform::RandomAccessFile file;
     if (!file.Open(path)) {
         return false;
@@ -442,7 +447,7 @@ bool ReadMachineFacts(std::u16string_view path, std::u16string_view executablePa
         return false;
     }
     BodyParser parser(visit);
-    if (!ReadBody(file, *trailer, parser) || parser.Finish() != trailer->counts) {
+    if (!ReadBody(file, *trailer, parser, keepGoing) || parser.Finish() != trailer->counts) {
         return false;
     }
     if (source != nullptr) {

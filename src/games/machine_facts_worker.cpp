@@ -114,9 +114,14 @@ void MachineFactsWorker::Work(const Job& job) {
         const auto stamp = platform::StampOfFile(job.executablePath);
         MachineSummaries machines;
         if (summary && stamp && summary->source.stamp == *stamp &&
-            ReadMachineFacts(job.factsPath, job.executablePath,
-                             [&](MachineFact&& machine) { Collect(machines, machine); })) {
+            ReadMachineFacts(
+                job.factsPath, job.executablePath,
+                [&](MachineFact&& machine) { Collect(machines, machine); }, nullptr,
+                [this] { return !Stopping(); })) {
             Deliver(job, std::move(machines));
+            return;
+        }
+        if (Stopping()) {
             return;
         }
         machines.clear();

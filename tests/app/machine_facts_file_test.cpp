@@ -174,6 +174,24 @@ TEST(MachineFactsFile, AnyCutOrChangedByteMeansNoFacts) {
     EXPECT_FALSE(ReadFacts(damaged));
 }
 
+TEST(MachineFactsFile, AReadToldToStopGivesNoFacts) {
+    TemporaryDirectory dir;
+    const fs::path path = dir.Path() / "Machines.lst";
+    ASSERT_TRUE(WriteFacts(path, SampleMachines()));
+    int asked = 0;
+    const auto read = [&](bool goOn) {
+        return ReadMachineFacts(
+            test::PathText(path), kExecutable, [](MachineFact&&) {}, nullptr,
+            [&] {
+                ++asked;
+                return goOn;
+            });
+    };
+    EXPECT_FALSE(read(false));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(read(true));
+}
+
 TEST(MachineFactsFile, AnotherExecutablesFactsAreNoFacts) {
     TemporaryDirectory dir;
     const fs::path path = dir.Path() / "Machines.lst";
