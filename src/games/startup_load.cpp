@@ -4,6 +4,7 @@
 
 #include "app/background_work.h"
 #include "games/catalogue_refresh.h"
+#include "games/system_machine_flags.h"
 
 namespace tovrelo {
 StartupLoad::~StartupLoad() {
@@ -30,6 +31,7 @@ StartupLoad::Result StartupLoad::Run(ApplicationState& state, const TextList& ma
     std::vector<GameEntry> entries =
         ScanListedCatalogue(std::move(listed), state.driverDescriptions, state.systemDrivers,
                             result.iconFiles, state.driverClones, cloneIndex);
+    FlagMachinesThatAreNoGames(state.knownMachines, state.systemDrivers, entries);
     result.catalogue = GameListModel::Prepare(std::move(entries));
     return result;
 }

@@ -32,6 +32,10 @@ bool AddApplication(CTovreloApp& app, QWidget& window, const std::u16string& pat
     const bool added = RegisterApplication(app.state, path, options);
     window.setEnabled(true);
     QApplication::restoreOverrideCursor();
+    if (added) {
+        // MAME's whole machine list takes it half a minute: nothing waits.
+        app.machineFacts.Request(MachineFactsJob(app.state, path));
+    }
     return added;
 }
 
@@ -39,6 +43,7 @@ void FinishApplicationChanges(ApplicationState& state, bool changed) {
     if (changed) {
         WriteKeyValues(state.driverDescriptions, state.driversFilePath);
         WriteKeyValues(state.driverClones, state.clonesFilePath);
+        RemoveFactsOfUnregisteredMames(state.dataDirectory, state.applications);
     }
     platform::RemoveFile(state.captureFilePath);
 }

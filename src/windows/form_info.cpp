@@ -38,6 +38,13 @@ GameInformationLabels TranslatedLabels() {
     labels.emulator = FormInfo::tr("Emulator: ").toStdU16String();
     labels.driver = FormInfo::tr("Driver: ").toStdU16String();
     labels.savedStatesCount = FormInfo::tr("Saved states count: ").toStdU16String();
+    labels.driverStatus = FormInfo::tr("Status: ").toStdU16String();
+    labels.statusWorking = FormInfo::tr("working").toStdU16String();
+    labels.statusImperfect = FormInfo::tr("imperfect").toStdU16String();
+    labels.statusPreliminary = FormInfo::tr("preliminary").toStdU16String();
+    labels.machineKind = FormInfo::tr("Kind: ").toStdU16String();
+    labels.kindBios = FormInfo::tr("BIOS").toStdU16String();
+    labels.kindDevice = FormInfo::tr("device").toStdU16String();
     return labels;
 }
 
@@ -122,9 +129,10 @@ void FormInfo::Initialize(QPoint proposed) {
     if (FileExists(entry.executablePath)) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         app.state.CollectApplicationVersions();  // the text names the emulator
-        const std::u16string details =
-            BuildGameInformation(entry, app.state.applications, app.state.captureFilePath,
-                                 KeepPainting, DefaultMameIniFallbacks(), TranslatedLabels());
+        const std::u16string details = BuildGameInformation(
+            entry, app.state.applications, app.state.captureFilePath, KeepPainting,
+            DefaultMameIniFallbacks(), TranslatedLabels(),
+            app.state.knownMachines.Find(entry.executablePath, entry.shortName));
         QApplication::restoreOverrideCursor();
         text->setText(QString::fromStdU16String(details));
         title->setText(QString::fromStdU16String(entry.description));

@@ -27,6 +27,7 @@
 #include "windows/game_list_view.h"
 #include "windows/game_row_delegate.h"
 #include "windows/game_rows_model.h"
+#include "windows/machine_facts_updates.h"
 #include "windows/tovrelo_app.h"
 #include "windows/windows_accessibility.h"
 
@@ -84,6 +85,7 @@ FormTovrelo::FormTovrelo(CTovreloApp& application, QWidget* parent)
     setMaximumSize(3000, 4000);
     BuildMenus();
     BuildControls();
+    machineFacts = new MachineFactsUpdates(app, *this);
     InitializeFromSettings();
 }
 
@@ -331,6 +333,7 @@ void FormTovrelo::StartVersionReads() {
     if (versionReadsAfterPaint) {
         versionReadsAfterPaint = false;
         app.state.StartApplicationVersionReads();
+        machineFacts->CheckRegisteredMames();
     }
 }
 
@@ -379,6 +382,8 @@ void FormTovrelo::SaveSettings() {
 }
 
 void FormTovrelo::closeEvent(QCloseEvent* event) {
+    // A MAME still being asked for its machines is ended; its old facts stay.
+    app.machineFacts.Stop();
     SaveSettings();
     event->accept();
     done(QDialog::Accepted);

@@ -25,6 +25,7 @@ class CTovreloApp;
 class GameListView;
 class GameRowDelegate;
 class GameRowsModel;
+class MachineFactsUpdates;
 
 class FormTovrelo : public QDialog {
     Q_OBJECT
@@ -76,6 +77,7 @@ class FormTovrelo : public QDialog {
     GameRowDelegate* Delegate() const { return delegate; }
     QAction* Action(int command) const { return actions.value(command); }
     const QString& StatusText() const { return statusText; }
+    MachineFactsUpdates* MachineFacts() const { return machineFacts; }
     int TitleColumnWidth() const { return titleColumnWidth; }
 
   signals:
@@ -130,6 +132,7 @@ class FormTovrelo : public QDialog {
     GameRowsModel* rows = nullptr;
     GameRowDelegate* delegate = nullptr;
     CStatusBarEx* statusBar = nullptr;
+    MachineFactsUpdates* machineFacts = nullptr;
 
     QString statusText;
     int titleColumnWidth = 300;

@@ -13,12 +13,14 @@
 #include "controls/status_bar_ex.h"
 #include "games/catalogue_refresh.h"
 #include "games/mame_ini.h"
+#include "games/system_machine_flags.h"
 #include "platform/process.h"
 #include "windows/command_ids.h"
 #include "windows/form_tovrelo.h"
 #include "windows/game_list_view.h"
 #include "windows/game_row_delegate.h"
 #include "windows/game_rows_model.h"
+#include "windows/machine_facts_updates.h"
 #include "windows/tovrelo_app.h"
 
 namespace tovrelo {
@@ -134,6 +136,10 @@ void FormTovrelo::RunSelected(int command, const std::u16string& executable) {
             changed = true;
             break;
         case kCommandClearSystemDriver:
+            // MAME's own word makes it one; the user's list cannot undo that.
+            if (entry.isSystemMachine) {
+                break;
+            }
             app.state.systemDrivers.Remove(entry.romPath);
             changed = true;
             break;
@@ -177,6 +183,8 @@ void FormTovrelo::RefreshCatalogue() {
         std::vector<GameEntry> catalogue =
             ScanCatalogue(state.applications, state.driverDescriptions, state.systemDrivers,
                           state.iconFiles, DefaultMameIniFallbacks(), state.driverClones);
+        FlagMachinesThatAreNoGames(state.knownMachines, state.systemDrivers, catalogue);
+        machineFacts->CheckRegisteredMames();
         PrepareEmptyListHint(catalogue.empty());
         model.SetCatalogue(std::move(catalogue));
     }
@@ -244,6 +252,10 @@ void FormTovrelo::UpdateGameMenu() {
          {kCommandRun, kCommandInfo, kCommandSetSystemDriver, kCommandClearSystemDriver}) {
         actions.value(command)->setEnabled(any);
     }
+    if (any && static_cast<std::size_t>(list->SelectedRow()) < model.ShownCount() &&
+        model.ShownEntry(static_cast<std::size_t>(list->SelectedRow())).isSystemMachine) {
+        actions.value(kCommandClearSystemDriver)->setEnabled(false);
+    }
     EnableMenuItems(app.runWithMenu.get(), any);
 }
 
@@ -286,7 +298,7 @@ void FormTovrelo::UpdateList() {
     const QString format = model.showSystemDrivers == 1 ? tr("%1 drivers available, %2 displayed.")
                                                         : tr("%1 games available, %2 displayed.");
     statusText = format.arg(model.CountAvailable()).arg(count);
-    statusBar->UpdatePaneText(0, statusText);
+    statusBar->UpdatePaneText(0, statusText + machineFacts->ProgressText());
     statusBar->FitPaneToText(0);
     UpdateEmptyListHint();
 }
