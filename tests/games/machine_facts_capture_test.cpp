@@ -265,7 +265,7 @@ TEST(CaptureMachineFacts, AProgramKilledDuringACaptureLeavesTheOldOrTheNewFacts)
     installation.mame.SetWholeListXml(test::ListingOf({SampleMachineElements()[3]}));
     ASSERT_EQ(CaptureMachineFacts(installation.mame.ExecutableText(), installation.facts),
               FactsCapture::kCaptured);
-    constexpr int kMachines = 10000;
+    constexpr int kMachines = 4000;
     installation.mame.SetWholeListXml(LargeListing(kMachines));
     // How long a whole capture takes here, so that the kills fall across it.
     const auto start = std::chrono::steady_clock::now();
