@@ -12,7 +12,8 @@
 // walk: the listing loaded whole as one markup document, then every machine
 // read with every child visited (the same reading of a machine element as
 // the facts'). facts: the listing read piece by piece from the file, as the
-// capture reads MAME's output from its pipe, into a facts file. capture: the
+// capture reads MAME's output from its pipe, into a facts file, keeping what
+// the program's worker keeps of each machine for the windows. capture: the
 // same from a MAME run through the pipe. summary and read: the facts file
 // read back, the summary alone or every machine.
 
@@ -84,8 +85,13 @@ bool Facts(const char* listing, const char* factsPath, Tally& tally) {
         return false;
     }
     tovrelo::MachineFactsWriter writer(FromUtf8(factsPath), {1, 2}, FromUtf8(listing));
+    // What the program's worker keeps of each machine meanwhile, for the windows.
+    tovrelo::MachineSummaries summaries;
     tovrelo::ListXmlStream stream([&](tovrelo::MachineFact&& machine) {
         tally.Add(machine);
+        summaries.insert_or_assign(
+            machine.name,
+            tovrelo::MachineSummary{tovrelo::MachineFlagsOf(machine), machine.driverStatus});
         writer.Add(machine);
     });
     std::string piece(64 * 1024, '\0');

@@ -87,7 +87,9 @@ tovrelo::MachineFact ThroughUtf8(tovrelo::MachineFact machine) {
 
 void CheckMachines(std::string_view bytes, std::size_t pieceSize) {
     const auto whole = ReadMachines(bytes, bytes.size() + 1);
-    Require(ReadMachines(bytes, pieceSize) == whole);
+    // A machine element of a megabyte and more is passed over once that much
+    // has come without its end, so larger inputs may differ.
+    Require(bytes.size() >= 1024 * 1024 || ReadMachines(bytes, pieceSize) == whole);
     const std::u16string path = tovrelo::platform::FromUtf8(PathOf("Machines.lst"));
     {
         tovrelo::MachineFactsWriter writer(path, {1, 2}, u"/mame");

@@ -88,6 +88,22 @@ std::size_t EndOfMachine(std::string_view bytes, std::size_t start,
     return closeEnd + 1;
 }
 
+// Where the last start tag of the element begins in bytes after `after`;
+// npos when none does.
+std::size_t FindLastStartTag(std::string_view bytes, std::string_view open, std::size_t after) {
+    std::size_t at = bytes.size();
+    while (at > after + 1) {
+        at = bytes.rfind(open, at - 1);
+        if (at == std::string_view::npos || at <= after) {
+            return std::string_view::npos;
+        }
+        if (at + open.size() < bytes.size() && EndsName(bytes[at + open.size()])) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // The '>' that ends the tag beginning at start, passing over quoted values;
 // npos when it has not come yet.
 std::size_t EndOfTag(std::string_view bytes, std::size_t start) {
@@ -127,6 +143,8 @@ std::size_t ListXmlStream::ReadMachines(std::size_t from) {
         const std::size_t start = FindStartTag(bytes, kMachineOpen, from);
         const std::size_t rootCut =
             rootSeen_ ? bytes.size() : ReadRoot(std::min(start, bytes.size()));
+        // The root comes before the first machine, or not at all.
+        rootSeen_ = rootSeen_ || start != std::string_view::npos;
         if (start == std::string_view::npos) {
             // The start of a tag may have come without the rest of it.
             const std::size_t cut = bytes.size() - std::min(bytes.size(), kMachineOpen.size());
@@ -143,10 +161,19 @@ std::size_t ListXmlStream::ReadMachines(std::size_t from) {
                 waiting_ = true;
                 return start;  // the rest is still to come
             }
-            from = start + 1;
+            // No end tag in all that was looked through: none of it is a
+            // machine. Passed over whole, so that no byte is looked at twice.
+            from = start + std::max<std::size_t>(scan_.scanned, 1);
             continue;
         }
-        from = ReadMachine(bytes.substr(start, end - start)) ? end : start + 1;
+        if (!ReadMachine(bytes.substr(start, end - start))) {
+            // Broken, but a machine inside it may end with its end tag.
+            const std::size_t inner = FindLastStartTag(bytes.substr(0, end), kMachineOpen, start);
+            if (inner != std::string_view::npos) {
+                ReadMachine(bytes.substr(inner, end - inner));
+            }
+        }
+        from = end;
     }
 }
 

@@ -97,6 +97,12 @@ std::vector<BadListing> BadListings() {
         byte = static_cast<char>(random() & 0xFF);
     }
     const std::string endless = "\t<machine name=\"endless\">" + std::string(1100 * 1024, 'x');
+    // Garbage a reader looking at every start tag anew would take hours over.
+    std::string startTags, nestedTags;
+    for (int i = 0; i < 250000; ++i) {
+        startTags += "<machine ";
+        nestedTags += "<machine>";
+    }
     return {
         {"cut inside the third machine",
          whole.substr(0, whole.find("sp-s2.sp1")),
@@ -114,6 +120,12 @@ std::vector<BadListing> BadListings() {
          ListingOf({"<machine name=\"outer\">" + elements[3], elements[4]}),
          {u"namco51", u"lasergame"}},
         {"a machine that never ends", ListingOf({endless, elements[3]}), {u"namco51"}},
+        {"two megabytes of start tags",
+         ListingOf({startTags, elements[3], elements[4]}),
+         {u"namco51", u"lasergame"}},
+        {"two megabytes of nested machines",
+         ListingOf({nestedTags, elements[3], elements[4]}),
+         {u"namco51", u"lasergame"}},
         {"an empty machine",
          ListingOf({"<machine name=\"empty\"/>", elements[3]}),
          {u"empty", u"namco51"}},
