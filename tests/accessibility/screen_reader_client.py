@@ -23,7 +23,8 @@ import pyatspi  # noqa: E402
 from gi.repository import GLib  # noqa: E402
 
 DEADLINE_SECONDS = 60
-COUNTS = re.compile(r"^(\d+) drivers available, (\d+) displayed\.$")
+# The counts lead the status text; a capture of MAME's machines may follow them.
+COUNTS = re.compile(r"^(\d+) drivers available, (\d+) displayed\.")
 SIZE = re.compile(r"^\d+(\.\d+)? \w+$")
 
 
@@ -207,8 +208,10 @@ class ScreenReader:
         self.keyboard.type(text)
         status = wait_for(
             f"the status text after typing {text!r}",
-            lambda: COUNTS.match(self.status.name) and self.status.name != self.first_status
-            and self.status.name.endswith(f" {self.table.nRows} displayed.") and self.status.name)
+            lambda: COUNTS.match(self.status.name)
+            and COUNTS.match(self.status.name).group(0) != COUNTS.match(self.first_status).group(0)
+            and int(COUNTS.match(self.status.name).group(2)) == self.table.nRows
+            and self.status.name)
         shown = int(COUNTS.match(status).group(2))
         check("typing narrowed the list", 0 < shown < int(COUNTS.match(self.first_status).group(2)))
         names = [self.table.getRowDescription(row) for row in range(self.table.nRows)]
@@ -216,9 +219,10 @@ class ScreenReader:
                  f"{text_of(self.box)!r}")
         self.say(f"{self.games.getRoleName()} now has {self.table.nRows} rows: {names}")
         check(f"every row left holds {text!r}", all(text in name.lower() for name in names))
+        counts = COUNTS.match(status).group(0)
         wait_for("the status bar's name change event",
-                 lambda: status in self.events.since(start, "object:property-change:accessible-name",
-                                                     "status bar"))
+                 lambda: any(name.startswith(counts) for name in self.events.since(
+                     start, "object:property-change:accessible-name", "status bar")))
         self.say(f"event: {self.status.getRoleName()} renamed {status!r}")
         check("typing moved no focus into the list",
               not self.events.since(start, "object:state-changed:focused", "table cell"))

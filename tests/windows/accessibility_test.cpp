@@ -94,7 +94,9 @@ TEST(WindowsAccessibility, TheMainWindowIsAFrameAndTheFilterBoxIsNamedByItsLabel
     EXPECT_EQ(Name(box), "Show:");
     QAccessibleInterface* bar = Accessible(window.StatusBar());
     EXPECT_EQ(bar->role(), QAccessible::StatusBar);
-    EXPECT_EQ(Name(bar), "6 drivers available, 6 displayed.");
+    // While MAME's machines are being read, the bar says so after the counts.
+    EXPECT_TRUE(Name(bar).startsWith("6 drivers available, 6 displayed."))
+        << Name(bar).toStdString();
 }
 
 TEST(WindowsAccessibility, TheListIsATableOfTheShownGamesWithTheirSizes) {
@@ -158,7 +160,8 @@ TEST(WindowsAccessibility, TypingInTheFilterChangesTheRowsAndTheCounts) {
     EXPECT_EQ(Name(table->cellAt(1, 0)), "Pac-Man (Midway)");
     EXPECT_EQ(table->cellAt(2, 0), nullptr);
     EXPECT_EQ(Accessible(window.List())->childCount(), 2 + 2 * 2);
-    EXPECT_EQ(Name(Accessible(window.StatusBar())), "6 drivers available, 2 displayed.");
+    EXPECT_TRUE(
+        Name(Accessible(window.StatusBar())).startsWith("6 drivers available, 2 displayed."));
 }
 
 TEST(WindowsAccessibility, TheSelectedRowsGameIsFocusedAndSelected) {
