@@ -12,7 +12,6 @@
 #include "app/file_helpers.h"
 #include "games/game_list_model.h"
 #include "platform/system_calls.h"
-#include "support/prerequisites.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -85,10 +84,10 @@ TEST(SizeLookUps, EachAskedRowGetsItsSizeFromAnotherThread) {
     }
 }
 
+#ifndef _WIN32
 // The thread answering the first question is held at its first look; by the
 // time it is let go, a newer question has put the rest of the first aside.
 TEST(SizeLookUps, ANewQuestionPutsTheRowsAskedBeforeAside) {
-    TOVRELO_POSIX_ONLY("the looks at a set go through stat");
     TemporaryDirectory dir;
     static std::mutex mutex;
     static std::condition_variable changed;
@@ -129,6 +128,7 @@ TEST(SizeLookUps, ANewQuestionPutsTheRowsAskedBeforeAside) {
         EXPECT_EQ(model.KnownSizeText(row).empty(), !answered) << row;
     }
 }
+#endif  // the looks at a set go through stat on POSIX systems
 
 }  // namespace
 }  // namespace tovrelo
