@@ -113,7 +113,7 @@ std::u16string MachineFactsPath(std::u16string_view dataDirectory,
     std::string digits;
     AppendHex(digits, facts::HashBytes(facts::kHashStart, units), kNameHashDigits);
     std::u16string path(dataDirectory);
-    if (!path.empty() && path.back() != platform::kPathSeparator) {
+    if (!path.empty() && path.back() != platform::kPathSeparator && path.back() != u'/') {
         path += platform::kPathSeparator;
     }
     path += kFilePrefix;

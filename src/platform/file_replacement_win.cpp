@@ -122,6 +122,7 @@ bool FileReplacement::Write(std::string_view bytes) {
     if (!WriteAll(static_cast<HANDLE>(handle_), bytes)) {
         failed_ = true;
         error_ = static_cast<int>(GetLastError());
+        errno = ErrnoFromLastError();
         return false;
     }
     return true;

@@ -249,13 +249,14 @@ TEST(MachineFactsFile, SpecialFilesAtThePathNeitherBlockNorAreReplaced) {
 #endif
 
 TEST(MachineFactsPath, OneFilePerExecutableInTheDataFolder) {
-    const std::u16string first = MachineFactsPath(u"/data/", u"/usr/games/mame");
-    const std::u16string second = MachineFactsPath(u"/data", u"/usr/games/mame0251");
+    const std::u16string folder = test::PathText(fs::path("data") / "");
+    const std::u16string first = MachineFactsPath(folder, u"/usr/games/mame");
+    const std::u16string second = MachineFactsPath(folder, u"/usr/games/mame0251");
     EXPECT_NE(first, second);
-    EXPECT_EQ(first, MachineFactsPath(u"/data", u"/usr/games/mame"));
+    EXPECT_EQ(MachineFactsPath(folder.substr(0, folder.size() - 1), u"/usr/games/mame"), first);
     for (const auto& path : {first, second}) {
-        ASSERT_TRUE(path.starts_with(u"/data/Machines-")) << platform::ToUtf8(path);
-        EXPECT_TRUE(IsMachineFactsFileName(std::u16string_view(path).substr(6)));
+        ASSERT_TRUE(path.starts_with(folder + u"Machines-")) << platform::ToUtf8(path);
+        EXPECT_TRUE(IsMachineFactsFileName(std::u16string_view(path).substr(folder.size())));
     }
     for (const std::u16string_view name :
          {u"Machines-0123456789abcdef.ls", u"Machines-0123456789ABCDEF.lst",
