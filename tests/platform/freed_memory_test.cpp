@@ -8,12 +8,15 @@
 #include <fstream>
 #include <vector>
 
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 #include <unistd.h>
+#define TOVRELO_GLIBC_HEAP 1
+#endif
 
 namespace tovrelo::platform {
 namespace {
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#ifdef TOVRELO_GLIBC_HEAP
 
 std::size_t ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
