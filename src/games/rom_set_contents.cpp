@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/file_stamp.h"
 #include "platform/file_system.h"
 
 namespace tovrelo {
@@ -29,8 +30,8 @@ bool ReadFolder(const std::u16string& path, SetPlace& place) {
 }  // namespace
 
 RomSetContents::RomSetContents(std::vector<std::u16string> romFolders,
-                               std::function<bool()> keepGoing)
-    : romFolders_(std::move(romFolders)), keepGoing_(std::move(keepGoing)) {}
+                               std::function<bool()> keepGoing, KeptDirectories* kept)
+    : romFolders_(std::move(romFolders)), keepGoing_(std::move(keepGoing)), kept_(kept) {}
 
 const std::vector<SetPlace>& RomSetContents::PlacesOf(const std::u16string& name) {
     auto found = read_.find(name);
@@ -56,19 +57,59 @@ std::vector<SetPlace> RomSetContents::Read(const std::u16string& name) {
             SetPlace archive;
             archive.path = Joined(folder, name + suffix);
             archive.kind = kind == platform::ArchiveKind::kZip ? SetKind::kZip : SetKind::kSevenZip;
-            auto contents = platform::ReadArchiveMembers(archive.path, kind, keepGoing_);
-            if (contents.reading == platform::ArchiveReading::kUnopened) {
-                continue;
+            if (ReadArchive(archive, kind)) {
+                places.push_back(std::move(archive));
             }
-            stopped_ = stopped_ || contents.reading == platform::ArchiveReading::kStopped;
-            unsupported_ =
-                unsupported_ || contents.reading == platform::ArchiveReading::kUnsupported;
-            archive.reading = contents.reading;
-            archive.members = std::move(contents.members);
-            places.push_back(std::move(archive));
         }
     }
     return places;
+}
+
+// False when there is no archive at the place's path.
+bool RomSetContents::ReadArchive(SetPlace& place, platform::ArchiveKind kind) {
+    const auto stamp = platform::StampOfFile(place.path);
+    if (!stamp) {
+        return false;
+    }
+    lookedAt_.push_back(place.path);
+    if (kept_ != nullptr) {
+        const auto found = kept_->find(place.path);
+        if (found != kept_->end() && found->second.stamp == *stamp) {
+            place.reading = found->second.damaged ? platform::ArchiveReading::kDamaged
+                                                  : platform::ArchiveReading::kRead;
+            place.members = found->second.members;
+            return true;
+        }
+    }
+    auto contents = platform::ReadArchiveMembers(place.path, kind, keepGoing_);
+    if (contents.reading == platform::ArchiveReading::kUnopened) {
+        return false;
+    }
+    stopped_ = stopped_ || contents.reading == platform::ArchiveReading::kStopped;
+    unsupported_ = unsupported_ || contents.reading == platform::ArchiveReading::kUnsupported;
+    place.reading = contents.reading;
+    place.members = std::move(contents.members);
+    const bool judged = place.reading == platform::ArchiveReading::kRead ||
+                        place.reading == platform::ArchiveReading::kDamaged;
+    if (kept_ != nullptr && judged) {
+        (*kept_)[place.path] = {*stamp, place.reading == platform::ArchiveReading::kDamaged,
+                                place.members};
+    }
+    return true;
+}
+
+KeptDirectories RomSetContents::LookedAt() const {
+    KeptDirectories looked;
+    if (kept_ == nullptr) {
+        return looked;
+    }
+    for (const auto& path : lookedAt_) {
+        const auto found = kept_->find(path);
+        if (found != kept_->end()) {
+            looked.insert(*found);
+        }
+    }
+    return looked;
 }
 
 bool RomSetContents::FolderHoldsFile(const std::u16string& name, std::u16string_view file) {

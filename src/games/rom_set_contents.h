@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/set_directories_file.h"
 #include "platform/archive_members.h"
 
 namespace tovrelo {
@@ -27,8 +28,10 @@ struct SetPlace {
 
 class RomSetContents {
   public:
+    // With kept directories, an archive whose size and modification time
+    // are those kept is not opened, and what is read anew is kept there.
     explicit RomSetContents(std::vector<std::u16string> romFolders,
-                            std::function<bool()> keepGoing = {});
+                            std::function<bool()> keepGoing = {}, KeptDirectories* kept = nullptr);
 
     // The places that hold something under the name, in MAME's order.
     const std::vector<SetPlace>& PlacesOf(const std::u16string& name);
@@ -42,12 +45,19 @@ class RomSetContents {
     // True when this build cannot read archives (see ReadArchiveMembers).
     bool Unsupported() const { return unsupported_; }
 
+    // The kept directories of the archives looked at, for keeping: those of
+    // sets gone or not looked at are left out.
+    KeptDirectories LookedAt() const;
+
   private:
     std::vector<SetPlace> Read(const std::u16string& name);
+    bool ReadArchive(SetPlace& place, platform::ArchiveKind kind);
 
     std::vector<std::u16string> romFolders_;
     std::function<bool()> keepGoing_;
+    KeptDirectories* kept_;
     std::unordered_map<std::u16string, std::vector<SetPlace>> read_;
+    std::vector<std::u16string> lookedAt_;
     bool stopped_ = false;
     bool unsupported_ = false;
 };

@@ -6,7 +6,11 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cstring>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/regular_files.h"
@@ -74,8 +78,62 @@ bool CrcOfEntryData(archive* reader, std::uint32_t& crc, const std::function<boo
     return true;
 }
 
+bool ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t count) {
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (count > 0) {
+        const ssize_t got = pread(fd, bytes, count, static_cast<off_t>(offset));
+        if (got <= 0) {
+            return false;
+        }
+        bytes += got;
+        offset += static_cast<std::uint64_t>(got);
+        count -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+std::uint64_t LittleEndian(const unsigned char* bytes, int count) {
+    std::uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        value = (value << 8) | bytes[i];
+    }
+    return value;
+}
+
+// The signature header's CRC-32 and the CRC-32 of the header it points to,
+// as 7-Zip checks them before trusting a count in them: libarchive reads
+// the header before it checks its CRC-32, and a few changed bytes there ask
+// it for gigabytes.
+bool SevenZipHeadersCheckOut(int fd) {
+    unsigned char start[32];
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !ReadAt(fd, 0, start, sizeof start) ||
+        std::memcmp(start, "7z\xBC\xAF\x27\x1C", 6) != 0 ||
+        crc32(0, start + 12, 20) != LittleEndian(start + 8, 4)) {
+        return false;
+    }
+    const std::uint64_t offset = LittleEndian(start + 12, 8);
+    const std::uint64_t size = LittleEndian(start + 20, 8);
+    const auto fileSize = static_cast<std::uint64_t>(info.st_size);
+    if (size == 0) {
+        return offset == 0;  // an empty archive has no header
+    }
+    const std::uint64_t after = fileSize - sizeof start;
+    if (offset > after || size > after - offset) {
+        return false;
+    }
+    std::vector<unsigned char> header(static_cast<std::size_t>(size));
+    return ReadAt(fd, sizeof start + offset, header.data(), header.size()) &&
+           crc32_z(0, header.data(), header.size()) == LittleEndian(start + 28, 4);
+}
+
 ArchiveContents ReadSevenZip(int fd, const std::function<bool()>& keepGoing) {
     ArchiveContents contents;
+    if (!SevenZipHeadersCheckOut(fd)) {
+        CloseFile(fd);
+        contents.reading = ArchiveReading::kDamaged;
+        return contents;
+    }
     archive* reader = archive_read_new();
     archive_read_support_format_7zip(reader);
     contents.reading = ArchiveReading::kDamaged;

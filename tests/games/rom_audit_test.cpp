@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <filesystem>
 
+#include "platform/system_calls.h"
 #include "platform/unicode.h"
 #include "support/rom_set_files.h"
 #include "support/temporary_directory.h"
@@ -278,6 +282,27 @@ TEST(RomAudit, ADamagedArchiveIsIncomplete) {
     EXPECT_EQ(AuditMachine(machines, u"parent", later).state, AuditState::kComplete);
 }
 
+// Any byte of a 7z's headers changed makes it damaged, before a count in
+// them is believed.
+TEST(RomAudit, ASevenZipWithAChangedHeaderByteIsDamaged) {
+    test::TemporaryDirectory dir;
+    const fs::path path = dir.Path() / "parent.7z";
+    test::WriteSevenZip(path, {{"p1", test::BytesWithCrc(16, 0x11111111)}});
+    const std::string whole = test::ReadBytes(path);
+    ASSERT_EQ(platform::ReadArchiveMembers(test::PathText(path), platform::ArchiveKind::kSevenZip)
+                  .reading,
+              platform::ArchiveReading::kRead);
+    for (const std::size_t at : {std::size_t{8}, std::size_t{20}, whole.size() - 1}) {
+        std::string changed = whole;
+        changed[at] = static_cast<char>(changed[at] ^ 0x40);
+        test::WriteBytes(path, changed);
+        const auto contents =
+            platform::ReadArchiveMembers(test::PathText(path), platform::ArchiveKind::kSevenZip);
+        EXPECT_EQ(contents.reading, platform::ArchiveReading::kDamaged) << "byte " << at;
+        EXPECT_TRUE(contents.members.empty());
+    }
+}
+
 TEST(RomAudit, ReadsZip64Directories) {
     test::TemporaryDirectory dir;
     const MachineTable machines = Machines();
@@ -314,6 +339,66 @@ TEST(RomSetFiles, BytesGetTheCrcAsked) {
         }
     }
     EXPECT_EQ(test::Crc32("123456789"), 0xCBF43926u);
+}
+
+}  // namespace
+}  // namespace tovrelo
+
+namespace tovrelo {
+namespace {
+
+std::vector<std::string>& OpenedPaths() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+int CountingOpen(const char* path, int flags, mode_t mode) {
+    OpenedPaths().push_back(path);
+    return ::open(path, flags, mode);
+}
+
+// Opens through the system-call table are noted for the life of the object.
+class NotedOpens {
+  public:
+    NotedOpens() {
+        OpenedPaths().clear();
+        platform::Calls().open = CountingOpen;
+    }
+    ~NotedOpens() { platform::ResetSystemCalls(); }
+    long Count(const fs::path& path) const {
+        return std::count(OpenedPaths().begin(), OpenedPaths().end(), path.string());
+    }
+};
+
+// The directories read are kept; the next audit opens only the set that
+// changed and judges the others from what was kept, through a file.
+TEST(RomAudit, KeptDirectoriesSpareTheSetsThatDidNotChange) {
+    test::TemporaryDirectory dir;
+    const MachineTable machines = Machines();
+    fs::create_directories(dir.Path() / "roms");
+    const fs::path parent = dir.Path() / "roms" / "parent.zip";
+    const fs::path clone = dir.Path() / "roms" / "clone.zip";
+    test::WriteStoredZip(parent, Entries(machines, u"parent"));
+    test::WriteStoredZip(clone, Entries(machines, u"clone"));
+    const std::u16string keptFile = SetDirectoriesPath(dir.Text());
+    {
+        KeptDirectories kept;
+        RomSetContents sets({dir.Text("roms")}, {}, &kept);
+        ASSERT_EQ(AuditMachine(machines, u"clone", sets).state, AuditState::kComplete);
+        ASSERT_TRUE(WriteSetDirectories(keptFile, sets.LookedAt()));
+    }
+    // Cut short by a byte, with a new modification time.
+    test::WriteStoredZip(clone, {{"c2", 15, 0x33333333}});
+    KeptDirectories kept = ReadSetDirectories(keptFile);
+    ASSERT_EQ(kept.size(), 2u);
+    const NotedOpens opens;
+    RomSetContents sets({dir.Text("roms")}, {}, &kept);
+    EXPECT_EQ(AuditMachine(machines, u"clone", sets).problems,
+              (std::vector<AuditProblem>{{u"c2", AuditFault::kWrongSize, u""}}));
+    EXPECT_EQ(AuditMachine(machines, u"parent", sets).state, AuditState::kComplete);
+    EXPECT_EQ(opens.Count(clone), 1);
+    EXPECT_EQ(opens.Count(parent), 0);
+    EXPECT_EQ(kept.at(test::PathText(clone)).members.front().size, 15u);
 }
 
 }  // namespace
