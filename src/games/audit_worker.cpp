@@ -107,21 +107,22 @@ const MachineTable* AuditWorker::FactsOf(const std::u16string& executable, const
     if (found != facts_.end() && found->second.stamp == *stamp) {
         return &found->second.machines;
     }
-    Facts facts{*stamp, {}};
+    // Read in place: a table of every machine is too large to copy.
+    Facts& entry = facts_[executable];
+    entry.stamp = *stamp;
+    entry.machines.clear();
     const bool read = ReadMachineFacts(
         source.factsPath, executable,
         [&](MachineFact&& machine) {
             const std::u16string name = machine.name;
-            facts.machines.insert_or_assign(name, std::move(machine));
+            entry.machines.insert_or_assign(name, std::move(machine));
         },
         nullptr, [this] { return !Interrupted(); });
     if (!read) {
         facts_.erase(executable);
         return nullptr;
     }
-    Facts& kept = facts_[executable];
-    kept = std::move(facts);
-    return &kept.machines;
+    return &entry.machines;
 }
 
 void AuditWorker::Work(const Job& job) {
