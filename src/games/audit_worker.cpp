@@ -163,8 +163,12 @@ void AuditWorker::Work(const Job& job) {
         for (const auto& [executable, sets] : contents) {
             lookedAt.merge(sets.LookedAt());
         }
-        *kept = std::move(lookedAt);
-        WriteSetDirectories(job.keptPath, *kept);
+        // Nothing new is not written: a first start with nothing to judge
+        // leaves no file behind.
+        if (lookedAt != *kept) {
+            *kept = std::move(lookedAt);
+            WriteSetDirectories(job.keptPath, *kept);
+        }
     }
 }
 

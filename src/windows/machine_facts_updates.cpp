@@ -5,6 +5,7 @@
 
 #include "controls/status_bar_ex.h"
 #include "games/system_machine_flags.h"
+#include "windows/audit_updates.h"
 #include "windows/form_tovrelo.h"
 #include "windows/tovrelo_app.h"
 
@@ -43,6 +44,9 @@ void MachineFactsUpdates::TakeNews() {
         app.state.knownMachines.Set(result.executablePath, std::move(result.machines));
     }
     GameListModel& model = window.Model();
+    if (!results.empty() && window.Audit() != nullptr) {
+        window.Audit()->Start();
+    }
     if (!results.empty()) {
         std::vector<GameEntry> entries = model.Catalogue();
         if (FlagMachinesThatAreNoGames(app.state.knownMachines, app.state.systemDrivers, entries)) {
@@ -52,7 +56,7 @@ void MachineFactsUpdates::TakeNews() {
         }
     }
     CStatusBarEx* bar = window.StatusBar();
-    bar->UpdatePaneText(0, window.StatusText() + ProgressText());
+    bar->UpdatePaneText(0, window.PaneText());
     bar->FitPaneToText(0);
 }
 
