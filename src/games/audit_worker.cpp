@@ -160,12 +160,14 @@ void AuditWorker::Work(const Job& job) {
     Deliver(batch);
     if (kept != nullptr) {
         KeptDirectories lookedAt;
+        bool readAny = false;
         for (const auto& [executable, sets] : contents) {
             lookedAt.merge(sets.LookedAt());
+            readAny = readAny || sets.ReadAnyArchive();
         }
         // Nothing new is not written: a first start with nothing to judge
         // leaves no file behind.
-        if (lookedAt != *kept) {
+        if (readAny || lookedAt.size() != kept->size()) {
             *kept = std::move(lookedAt);
             WriteSetDirectories(job.keptPath, *kept);
         }

@@ -81,6 +81,7 @@ bool RomSetContents::ReadArchive(SetPlace& place, platform::ArchiveKind kind) {
             return true;
         }
     }
+    readAnyArchive_ = true;
     auto contents = platform::ReadArchiveMembers(place.path, kind, keepGoing_);
     if (contents.reading == platform::ArchiveReading::kUnopened) {
         return false;

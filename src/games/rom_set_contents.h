@@ -48,6 +48,8 @@ class RomSetContents {
     // The kept directories of the archives looked at, for keeping: those of
     // sets gone or not looked at are left out.
     KeptDirectories LookedAt() const;
+    // Whether any archive was opened and read, rather than taken as kept.
+    bool ReadAnyArchive() const { return readAnyArchive_; }
 
   private:
     std::vector<SetPlace> Read(const std::u16string& name);
@@ -60,6 +62,7 @@ class RomSetContents {
     std::vector<std::u16string> lookedAt_;
     bool stopped_ = false;
     bool unsupported_ = false;
+    bool readAnyArchive_ = false;
 };
 
 }  // namespace tovrelo
