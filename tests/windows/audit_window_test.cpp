@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include "windows/audit_updates.h"
 #include "windows/command_ids.h"
 #include "windows/form_info.h"
+#include "windows/game_list_view.h"
 #include "windows/game_row_delegate.h"
 #include "windows/main_window_fixture.h"
 
@@ -118,6 +121,41 @@ TEST_F(AuditWindowTest, SetsThatWillNotRunAreGreyedCountedAndHiddenOnRequest) {
     EXPECT_TRUE(Shown(u"pacman"));
     fixture.Close();
     EXPECT_NE(fixture.DataFile("Tovrelo.ini").find("IncompleteSets=0"), std::string::npos);
+}
+
+int CountColour(const QImage& image, const QRect& area, const QColor& colour) {
+    int hits = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            hits += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+        }
+    }
+    return hits;
+}
+
+// Drawn, a greyed row's texts are in the palette's disabled text colour and
+// a complete one's in the window text colour.
+TEST_F(AuditWindowTest, GreyedRowsAreDrawnInTheDisabledTextColour) {
+    const QPalette original = QApplication::palette();
+    QPalette palette = original;
+    palette.setColor(QPalette::WindowText, QColor(0x10, 0x20, 0x30));
+    palette.setColor(QPalette::Base, QColor(0xf0, 0xe8, 0xd8));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x90, 0x90, 0x70));
+    QApplication::setPalette(palette);
+    FormTovrelo& window = fixture.Open();
+    ASSERT_TRUE(WaitFor([&] { return Judged(); }));
+    MainWindowFixture::SettleWithIconsAndSizes(window);
+    const QImage image = window.List()->viewport()->grab().toImage();
+    QApplication::setPalette(original);
+    const auto cell = [&](std::u16string_view name) {
+        return window.List()->visualRect(window.List()->model()->index(fixture.RowOf(name), 1));
+    };
+    const ThemePalette& colours = fixture.app->palette;
+    ASSERT_EQ(colours.disabledText, QColor(0x90, 0x90, 0x70));
+    EXPECT_GT(CountColour(image, cell(u"galaga"), colours.disabledText), 20);
+    EXPECT_EQ(CountColour(image, cell(u"galaga"), colours.windowText), 0);
+    EXPECT_GT(CountColour(image, cell(u"pacman"), colours.windowText), 20);
+    EXPECT_EQ(CountColour(image, cell(u"pacman"), colours.disabledText), 0);
 }
 
 TEST_F(AuditWindowTest, TheSettingHidesThemFromTheStart) {
