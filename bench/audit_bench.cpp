@@ -11,8 +11,8 @@
 // facts, lists the folder's sets, and judges every set in listing order;
 // "seconds" is the audit alone (listing included), "facts_seconds" the
 // reading of the facts before it. With KEPT_FILE, the directories kept
-// there are used and the file replaced afterwards, as the program does
-// between starts.
+// there are read (within "seconds") and used, and the file is replaced
+// afterwards, as the program does between starts.
 
 #include <sys/resource.h>
 #include <zip.h>
@@ -81,8 +81,7 @@ int Fixture(const char* listing, const char* factsPath, const std::string& folde
                                        stamp.value_or(tovrelo::platform::FileStamp{}), kExecutable);
     long zips = 0;
     tovrelo::ListXmlStream stream([&](tovrelo::MachineFact&& machine) {
-        if (!machine.roms.empty() &&
-            WriteZip(folder + "/" + ToUtf8(machine.name) + ".zip", machine)) {
+        if (WriteZip(folder + "/" + ToUtf8(machine.name) + ".zip", machine)) {
             ++zips;
         }
         writer.Add(machine);
@@ -108,19 +107,20 @@ int Audit(const char* factsPath, const char* folder, const char* keptPath) {
                                                     machines.emplace(name, std::move(machine));
                                                 });
     const double factsSeconds = SecondsSince(start);
+    start = Clock::now();
     tovrelo::KeptDirectories kept;
     if (keptPath != nullptr) {
         kept = tovrelo::ReadSetDirectories(FromUtf8(keptPath));
     }
-    start = Clock::now();
     std::vector<tovrelo::platform::ListedEntry> entries;
     tovrelo::platform::ListFilesAndFolders(FromUtf8(folder), {".zip"}, entries);
     tovrelo::RomSetContents sets({FromUtf8(folder)}, {}, keptPath != nullptr ? &kept : nullptr);
+    tovrelo::AuditMemo memo;
     long counts[4] = {};
     for (const auto& entry : entries) {
         std::u16string name = entry.path.substr(entry.path.rfind(u'/') + 1);
         name.resize(name.size() - 4);
-        ++counts[static_cast<int>(tovrelo::AuditMachine(machines, name, sets).state)];
+        ++counts[static_cast<int>(tovrelo::AuditMachine(machines, name, sets, &memo).state)];
     }
     const double seconds = SecondsSince(start);
     if (keptPath != nullptr) {

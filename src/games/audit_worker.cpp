@@ -132,6 +132,7 @@ void AuditWorker::Work(const Job& job) {
     KeptDirectories* kept = job.keptPath.empty() ? nullptr : &*kept_;
     const auto keepGoing = [this] { return !Interrupted(); };
     std::unordered_map<std::u16string, RomSetContents> contents;
+    std::unordered_map<const MachineTable*, AuditMemo> memos;
     std::vector<Result> batch;
     auto lastDelivery = std::chrono::steady_clock::now();
     for (const Set& set : job.sets) {
@@ -145,7 +146,7 @@ void AuditWorker::Work(const Job& job) {
         if (machines != nullptr) {
             auto [sets, added] = contents.try_emplace(set.executablePath, source->second.romFolders,
                                                       keepGoing, kept);
-            verdict = AuditMachine(*machines, set.name, sets->second);
+            verdict = AuditMachine(*machines, set.name, sets->second, &memos[machines]);
         }
         batch.push_back({set.executablePath, set.name, std::move(verdict)});
         const auto now = std::chrono::steady_clock::now();

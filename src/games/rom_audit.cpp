@@ -51,20 +51,10 @@ std::vector<std::u16string> RomOfChain(const MachineTable& machines, const Machi
     return chain;
 }
 
-std::vector<std::u16string> DistinctDevices(const MachineFact& machine) {
-    std::vector<std::u16string> devices;
-    for (const auto& device : machine.deviceRefs) {
-        if (std::find(devices.begin(), devices.end(), device) == devices.end()) {
-            devices.push_back(device);
-        }
-    }
-    return devices;
-}
-
 // The ROMs of the machines up the chain and of their devices, in the order
 // MAME walks them: the last one matching names the set a file is shared with.
 std::vector<KnownRom> AncestorRoms(const MachineTable& machines,
-                                   const std::vector<std::u16string>& chain) {
+                                   const std::vector<std::u16string>& chain, AuditMemo& memo) {
     std::vector<KnownRom> roms;
     for (const auto& name : chain) {
         const MachineFact* ancestor = Find(machines, name);
@@ -74,11 +64,9 @@ std::vector<KnownRom> AncestorRoms(const MachineTable& machines,
         for (const auto& rom : ancestor->roms) {
             roms.push_back({&rom, name});
         }
-        for (const auto& deviceName : DistinctDevices(*ancestor)) {
-            if (const MachineFact* device = Find(machines, deviceName)) {
-                for (const auto& rom : device->roms) {
-                    roms.push_back({&rom, deviceName});
-                }
+        for (const MachineFact* device : memo.DevicesWithRoms(machines, *ancestor)) {
+            for (const auto& rom : device->roms) {
+                roms.push_back({&rom, device->name});
             }
         }
     }
@@ -126,7 +114,7 @@ bool SameNameIgnoringCase(std::u16string_view one, std::u16string_view other) {
 }
 
 const platform::ArchiveMember* FindMember(const SetPlace& place, const RomFact& rom) {
-    const auto& members = place.members;
+    const auto& members = place.Members();
     if (place.kind == SetKind::kFolder) {
         const auto found = std::find_if(members.begin(), members.end(),
                                         [&](const auto& m) { return m.name == rom.name; });
@@ -183,12 +171,14 @@ Outcome Judge(const RomFact& rom, const Hit& hit, AuditFault& fault) {
 
 class Audit {
   public:
-    Audit(const MachineTable& machines, const MachineFact& machine, RomSetContents& sets)
+    Audit(const MachineTable& machines, const MachineFact& machine, RomSetContents& sets,
+          AuditMemo& memo)
         : machines_(machines),
           machine_(machine),
           sets_(sets),
+          memo_(memo),
           chain_(RomOfChain(machines, machine)),
-          ancestorRoms_(AncestorRoms(machines, chain_)) {}
+          ancestorRoms_(AncestorRoms(machines, chain_, memo)) {}
 
     AuditVerdict Run() {
         std::vector<std::u16string> ownPath{machine_.name};
@@ -196,8 +186,8 @@ class Audit {
         for (const auto& rom : machine_.roms) {
             Check(rom, ownPath, SharedOwner(ancestorRoms_, rom));
         }
-        for (const auto& deviceName : DistinctDevices(machine_)) {
-            CheckDevice(deviceName, ownPath);
+        for (const MachineFact* device : memo_.DevicesWithRoms(machines_, machine_)) {
+            CheckDevice(*device, ownPath);
         }
         for (const auto& disk : machine_.disks) {
             CheckDisk(disk, ownPath);
@@ -206,18 +196,14 @@ class Audit {
     }
 
   private:
-    void CheckDevice(const std::u16string& deviceName, const std::vector<std::u16string>& ownPath) {
-        const MachineFact* device = Find(machines_, deviceName);
-        if (device == nullptr || device->name == machine_.name) {
-            return;
-        }
-        std::vector<std::u16string> path{deviceName};
-        if (!device->romOf.empty()) {
-            path.push_back(device->romOf);
+    void CheckDevice(const MachineFact& device, const std::vector<std::u16string>& ownPath) {
+        std::vector<std::u16string> path{device.name};
+        if (!device.romOf.empty()) {
+            path.push_back(device.romOf);
         }
         path.insert(path.end(), ownPath.begin(), ownPath.end());
-        for (const auto& rom : device->roms) {
-            Check(rom, path, deviceName);
+        for (const auto& rom : device.roms) {
+            Check(rom, path, device.name);
         }
     }
 
@@ -277,6 +263,7 @@ class Audit {
     const MachineTable& machines_;
     const MachineFact& machine_;
     RomSetContents& sets_;
+    AuditMemo& memo_;
     std::vector<std::u16string> chain_;
     std::vector<KnownRom> ancestorRoms_;
     Counts counts_;
@@ -313,13 +300,31 @@ AuditVerdict Audit::Verdict() {
 
 }  // namespace
 
+const std::vector<const MachineFact*>& AuditMemo::DevicesWithRoms(const MachineTable& machines,
+                                                                  const MachineFact& machine) {
+    const auto found = devices_.find(&machine);
+    if (found != devices_.end()) {
+        return found->second;
+    }
+    std::vector<const MachineFact*>& devices = devices_[&machine];
+    for (const auto& name : machine.deviceRefs) {
+        const MachineFact* device = Find(machines, name);
+        if (device != nullptr && device != &machine && !device->roms.empty() &&
+            std::find(devices.begin(), devices.end(), device) == devices.end()) {
+            devices.push_back(device);
+        }
+    }
+    return devices;
+}
+
 AuditVerdict AuditMachine(const MachineTable& machines, const std::u16string& name,
-                          RomSetContents& sets) {
+                          RomSetContents& sets, AuditMemo* memo) {
     const MachineFact* machine = Find(machines, name);
     if (machine == nullptr) {
         return {};
     }
-    AuditVerdict verdict = Audit(machines, *machine, sets).Run();
+    AuditMemo ownMemo;
+    AuditVerdict verdict = Audit(machines, *machine, sets, memo != nullptr ? *memo : ownMemo).Run();
     if (sets.Unsupported() || sets.Stopped()) {
         return {};
     }

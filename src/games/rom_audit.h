@@ -52,7 +52,19 @@ struct AuditVerdict {
 // Every machine's facts by name.
 using MachineTable = std::unordered_map<std::u16string, MachineFact>;
 
+// What is worked out once per machine and kept for every set that needs it
+// again (a BIOS's and a parent's devices): the devices with ROMs it uses.
+class AuditMemo {
+  public:
+    const std::vector<const MachineFact*>& DevicesWithRoms(const MachineTable& machines,
+                                                           const MachineFact& machine);
+
+  private:
+    std::unordered_map<const MachineFact*, std::vector<const MachineFact*>> devices_;
+};
+
+// The memo is kept for as long as the table does not change.
 AuditVerdict AuditMachine(const MachineTable& machines, const std::u16string& name,
-                          RomSetContents& sets);
+                          RomSetContents& sets, AuditMemo* memo = nullptr);
 
 }  // namespace tovrelo

@@ -1,7 +1,9 @@
 #include "games/rom_set_contents.h"
 
+#include <tuple>
 #include <utility>
 
+#include "platform/directory_files.h"
 #include "platform/file_stamp.h"
 #include "platform/file_system.h"
 
@@ -17,6 +19,10 @@ std::u16string Joined(std::u16string_view folder, std::u16string_view name) {
     return path;
 }
 
+constexpr std::uint8_t kHasFolder = 1;
+constexpr std::uint8_t kHasZip = 2;
+constexpr std::uint8_t kHasSevenZip = 4;
+
 bool ReadFolder(const std::u16string& path, SetPlace& place) {
     place.kind = SetKind::kFolder;
     place.path = path;
@@ -31,7 +37,36 @@ bool ReadFolder(const std::u16string& path, SetPlace& place) {
 
 RomSetContents::RomSetContents(std::vector<std::u16string> romFolders,
                                std::function<bool()> keepGoing, KeptDirectories* kept)
-    : romFolders_(std::move(romFolders)), keepGoing_(std::move(keepGoing)), kept_(kept) {}
+    : romFolders_(std::move(romFolders)),
+      keepGoing_(std::move(keepGoing)),
+      kept_(kept),
+      indexes_(romFolders_.size()),
+      indexed_(romFolders_.size(), false) {}
+
+// MAME opens "<folder>/<name>.zip" as it is spelt: another case of the
+// extension is another file to it, and so to the index.
+const RomSetContents::FolderIndex& RomSetContents::IndexOf(std::size_t folder) {
+    if (!indexed_[folder]) {
+        indexed_[folder] = true;
+        std::vector<platform::ListedEntry> entries;
+        platform::ListFilesAndFolders(romFolders_[folder], {".zip", ".7z"}, entries,
+                                      platform::ListedSizes::kLater);
+        for (const auto& entry : entries) {
+            std::u16string name = entry.path.substr(entry.path.find_last_of(u"/\\") + 1);
+            std::uint8_t kind = kHasFolder;
+            if (!entry.isFolder) {
+                const bool zip = name.ends_with(u".zip");
+                if (!zip && !name.ends_with(u".7z")) {
+                    continue;
+                }
+                name.resize(name.size() - (zip ? 4 : 3));
+                kind = zip ? kHasZip : kHasSevenZip;
+            }
+            indexes_[folder][name] |= kind;
+        }
+    }
+    return indexes_[folder];
+}
 
 const std::vector<SetPlace>& RomSetContents::PlacesOf(const std::u16string& name) {
     auto found = read_.find(name);
@@ -46,14 +81,22 @@ std::vector<SetPlace> RomSetContents::Read(const std::u16string& name) {
     if (name.empty()) {
         return places;
     }
-    for (const auto& folder : romFolders_) {
+    for (std::size_t i = 0; i < romFolders_.size(); ++i) {
+        const FolderIndex& index = IndexOf(i);
+        const auto found = index.find(name);
+        const std::uint8_t kinds = found == index.end() ? 0 : found->second;
+        const std::u16string& folder = romFolders_[i];
         SetPlace place;
-        if (ReadFolder(Joined(folder, name), place)) {
+        if ((kinds & kHasFolder) != 0 && ReadFolder(Joined(folder, name), place)) {
             places.push_back(std::move(place));
         }
-        const std::pair<const char16_t*, platform::ArchiveKind> archives[] = {
-            {u".zip", platform::ArchiveKind::kZip}, {u".7z", platform::ArchiveKind::kSevenZip}};
-        for (const auto& [suffix, kind] : archives) {
+        const std::tuple<std::uint8_t, const char16_t*, platform::ArchiveKind> archives[] = {
+            {kHasZip, u".zip", platform::ArchiveKind::kZip},
+            {kHasSevenZip, u".7z", platform::ArchiveKind::kSevenZip}};
+        for (const auto& [bit, suffix, kind] : archives) {
+            if ((kinds & bit) == 0) {
+                continue;
+            }
             SetPlace archive;
             archive.path = Joined(folder, name + suffix);
             archive.kind = kind == platform::ArchiveKind::kZip ? SetKind::kZip : SetKind::kSevenZip;
@@ -77,7 +120,7 @@ bool RomSetContents::ReadArchive(SetPlace& place, platform::ArchiveKind kind) {
         if (found != kept_->end() && found->second.stamp == *stamp) {
             place.reading = found->second.damaged ? platform::ArchiveReading::kDamaged
                                                   : platform::ArchiveReading::kRead;
-            place.members = found->second.members;
+            place.keptMembers = &found->second.members;
             return true;
         }
     }
@@ -89,12 +132,15 @@ bool RomSetContents::ReadArchive(SetPlace& place, platform::ArchiveKind kind) {
     stopped_ = stopped_ || contents.reading == platform::ArchiveReading::kStopped;
     unsupported_ = unsupported_ || contents.reading == platform::ArchiveReading::kUnsupported;
     place.reading = contents.reading;
-    place.members = std::move(contents.members);
     const bool judged = place.reading == platform::ArchiveReading::kRead ||
                         place.reading == platform::ArchiveReading::kDamaged;
     if (kept_ != nullptr && judged) {
-        (*kept_)[place.path] = {*stamp, place.reading == platform::ArchiveReading::kDamaged,
-                                place.members};
+        KeptDirectory& entry = (*kept_)[place.path];
+        entry = {*stamp, place.reading == platform::ArchiveReading::kDamaged,
+                 std::move(contents.members)};
+        place.keptMembers = &entry.members;
+    } else {
+        place.members = std::move(contents.members);
     }
     return true;
 }
@@ -118,7 +164,7 @@ bool RomSetContents::FolderHoldsFile(const std::u16string& name, std::u16string_
         if (place.kind != SetKind::kFolder) {
             continue;
         }
-        for (const auto& member : place.members) {
+        for (const auto& member : place.Members()) {
             if (member.name == file) {
                 return true;
             }

@@ -24,6 +24,12 @@ struct SetPlace {
     platform::ArchiveReading reading = platform::ArchiveReading::kRead;
     // A folder's files carry no CRC-32: they are matched by name and size.
     std::vector<platform::ArchiveMember> members;
+    // Those of an archive whose directory is kept, in place of members.
+    const std::vector<platform::ArchiveMember>* keptMembers = nullptr;
+
+    const std::vector<platform::ArchiveMember>& Members() const {
+        return keptMembers != nullptr ? *keptMembers : members;
+    }
 };
 
 class RomSetContents {
@@ -52,12 +58,18 @@ class RomSetContents {
     bool ReadAnyArchive() const { return readAnyArchive_; }
 
   private:
+    // What one ROM folder holds, listed once: by set name, the kinds there.
+    using FolderIndex = std::unordered_map<std::u16string, std::uint8_t>;
+
     std::vector<SetPlace> Read(const std::u16string& name);
+    const FolderIndex& IndexOf(std::size_t folder);
     bool ReadArchive(SetPlace& place, platform::ArchiveKind kind);
 
     std::vector<std::u16string> romFolders_;
     std::function<bool()> keepGoing_;
     KeptDirectories* kept_;
+    std::vector<FolderIndex> indexes_;
+    std::vector<bool> indexed_;
     std::unordered_map<std::u16string, std::vector<SetPlace>> read_;
     std::vector<std::u16string> lookedAt_;
     bool stopped_ = false;
