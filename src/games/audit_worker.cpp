@@ -159,6 +159,9 @@ void AuditWorker::Work(const Job& job) {
         return;
     }
     Deliver(batch);
+    // Every machine's facts take over a hundred megabytes; they are read again, in under
+    // a second, by the next audit (a refresh, new facts).
+    facts_.clear();
     if (kept != nullptr) {
         KeptDirectories lookedAt;
         bool readAny = false;

@@ -82,7 +82,7 @@ class AuditWorker {
     std::vector<Result> results_;
     std::thread thread_;
 
-    // The worker thread's own.
+    // The worker thread's own, kept while audits follow one another.
     std::unordered_map<std::u16string, Facts> facts_;
     std::optional<KeptDirectories> kept_;
 
