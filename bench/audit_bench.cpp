@@ -2,12 +2,14 @@
 // its own. One line of figures per run.
 //
 //   audit_bench fixture LISTING FACTS_FILE ROM_FOLDER
+//   audit_bench facts LISTING FACTS_FILE EXECUTABLE
 //   audit_bench audit FACTS_FILE ROM_FOLDER [KEPT_FILE]
 //
 // fixture: reads MAME's -listxml into a facts file (named for the
 // executable /usr/games/mame) and writes, for every machine, a stored zip
 // holding one byte under each of its ROM names (an empty zip for a machine
-// without ROMs). audit: reads the
+// without ROMs). facts: the facts file alone, for another executable (the
+// main window's timing with an audit under way). audit: reads the
 // facts, lists the folder's sets, and judges every set in listing order;
 // "seconds" is the audit alone (listing included), "facts_seconds" the
 // reading of the facts before it. With KEPT_FILE, the directories kept
@@ -75,13 +77,14 @@ bool WriteZip(const std::string& path, const tovrelo::MachineFact& machine) {
     return zip_close(archive) == 0;
 }
 
-int Fixture(const char* listing, const char* factsPath, const std::string& folder) {
-    const auto stamp = tovrelo::platform::StampOfFile(kExecutable);
+int Fixture(const char* listing, const char* factsPath, const std::string& folder,
+            const std::u16string& executable = kExecutable) {
+    const auto stamp = tovrelo::platform::StampOfFile(executable);
     tovrelo::MachineFactsWriter writer(FromUtf8(factsPath),
-                                       stamp.value_or(tovrelo::platform::FileStamp{}), kExecutable);
+                                       stamp.value_or(tovrelo::platform::FileStamp{}), executable);
     long zips = 0;
     tovrelo::ListXmlStream stream([&](tovrelo::MachineFact&& machine) {
-        if (WriteZip(folder + "/" + ToUtf8(machine.name) + ".zip", machine)) {
+        if (!folder.empty() && WriteZip(folder + "/" + ToUtf8(machine.name) + ".zip", machine)) {
             ++zips;
         }
         writer.Add(machine);
@@ -140,6 +143,9 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "fixture" && argc == 5) {
         return Fixture(argv[2], argv[3], argv[4]);
+    }
+    if (mode == "facts" && argc == 5) {
+        return Fixture(argv[2], argv[3], "", FromUtf8(argv[4]));
     }
     if (mode == "audit" && (argc == 4 || argc == 5)) {
         return Audit(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
