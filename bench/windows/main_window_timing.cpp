@@ -23,11 +23,13 @@
 #include "app/driver_clones.h"
 #include "app/driver_descriptions.h"
 #include "app/list_files.h"
+#include "app/machine_facts_file.h"
 #include "controls/rich_edit_ctrl_ex.h"
 #include "games/clone_list.h"
 #include "games/driver_list.h"
 #include "games/game_entry.h"
 #include "platform/unicode.h"
+#include "windows/audit_updates.h"
 #include "windows/form_tovrelo.h"
 #include "windows/game_list_view.h"
 #include "windows/tovrelo_app.h"
@@ -89,6 +91,13 @@ void PrepareDataDirectory(const std::filesystem::path& fixture, const std::files
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<apps>\r\n<head>\r\n"
            "<title>Applications</title>\r\n</head>\r\n<body>\r\n<app FullPath=\""
         << (mame / "mame").string() << "\"/>\r\n</body>\r\n</apps>\r\n";
+    const QByteArray facts = qgetenv("TOVRELO_TIMING_FACTS");
+    if (!facts.isEmpty()) {
+        const auto path = tovrelo::MachineFactsPath(FromUtf8(data.string() + "/"),
+                                                    FromUtf8((mame / "mame").string()));
+        std::filesystem::copy_file(facts.toStdString(), tovrelo::platform::ToUtf8(path),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 // A clone listed from its parent's merged set shows the parent's set.
@@ -104,6 +113,7 @@ bool ShownFromAnotherSet(const tovrelo::GameEntry& entry) {
 
 struct Figures {
     std::vector<double> startups, rebuilds, filteredRebuilds, keystrokes;
+    int keystrokesDuringAudit = 0;
     std::size_t rows = 0, rowsFromAnotherSet = 0, filteredRows = 0;
 };
 
@@ -152,6 +162,11 @@ void TimeOneWindow(const std::filesystem::path& data, Figures& figures) {
 
     window.FilterBox()->setFocus();
     QCoreApplication::processEvents();
+    const bool auditing = !qEnvironmentVariableIsEmpty("TOVRELO_TIMING_FACTS");
+    // The audit is under way once the first row has its verdict.
+    while (auditing && window.Audit()->Find(window.Model().ShownEntry(0)) == nullptr) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     watcher.painted = false;
     for (const char key : std::string("pacman\b\b\b\b\b\bgalaga\b\b\b\b\b\b")) {
         timer.restart();
@@ -160,6 +175,7 @@ void TimeOneWindow(const std::filesystem::path& data, Figures& figures) {
             key == '\b' ? Qt::Key_Backspace : static_cast<Qt::Key>(QChar(key).toUpper().unicode()));
         watcher.Wait();
         figures.keystrokes.push_back(timer.nsecsElapsed() / 1e6);
+        figures.keystrokesDuringAudit += auditing && !window.Audit()->Idle() ? 1 : 0;
     }
     window.close();
     QCoreApplication::processEvents();
@@ -200,6 +216,8 @@ int main(int argc, char* argv[]) {
         "filter keystroke to repainted list:     %.2f ms median, %.2f ms worst (goal under 16 "
         "ms)\n",
         Median(keystrokes), *std::max_element(keystrokes.begin(), keystrokes.end()));
+    std::printf("keystrokes typed while the audit ran:    %d of %zu\n",
+                figures.keystrokesDuringAudit, keystrokes.size());
     std::filesystem::remove_all(data);
     return 0;
 }

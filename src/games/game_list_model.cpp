@@ -256,7 +256,8 @@ void GameListModel::CollectFolded(const CatalogueData& data, bool hideSystemDriv
             continue;
         }
         const std::uint32_t entry = data.descriptionOrder[position];
-        if (!hideSystemDrivers || !data.entries[entry].isSystemDriver) {
+        if ((!hideSystemDrivers || !data.entries[entry].isSystemDriver) &&
+            !(hideEntry && hideEntry(data.entries[entry]))) {
             shownEntries.push_back(entry);
         }
         from = data.offsets[2 * position + 2];
@@ -278,7 +279,8 @@ void GameListModel::RebuildShownEntries() {
     } else {
         for (std::size_t p = 0; p < data.entries.size(); ++p) {
             const std::uint32_t entry = data.descriptionOrder[p];
-            if (hideSystemDrivers && data.entries[entry].isSystemDriver) {
+            if ((hideSystemDrivers && data.entries[entry].isSystemDriver) ||
+                (hideEntry && hideEntry(data.entries[entry]))) {
                 continue;
             }
             if (filterText.empty() || Matches(data, p)) {

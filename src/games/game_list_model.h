@@ -28,6 +28,9 @@ class GameListModel {
     // 0: by description, ascending; the only order there is.
     std::int16_t sortKey = 0;
     std::int16_t sortOrder = 0;
+    // Entries it says yes to are left out of the rows (sets that will not
+    // run, while they are hidden).
+    std::function<bool(const GameEntry&)> hideEntry;
 
     GameListModel();
     ~GameListModel();

@@ -18,6 +18,7 @@ enum CommandId : int {
     kCommandInfo = 32787,
     kCommandRunWithDefault = 32790,
     kCommandReleaseNotes = 32791,
+    kCommandShowIncompleteSets = 32792,
     kFirstRunWithCommand = 50000,
     kLastRunWithCommand = 55000,
 };

@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <cstdlib>
 
 #include "app/file_helpers.h"
 #include "controls/drawing_helpers.h"
 #include "games/game_details.h"
+#include "games/set_verification.h"
 #include "games/snapshot_pictures.h"
 #include "platform/file_system.h"
 #include "windows/tovrelo_app.h"
@@ -134,7 +136,8 @@ void FormInfo::Initialize(QPoint proposed) {
             DefaultMameIniFallbacks(), TranslatedLabels(),
             app.state.knownMachines.Find(entry.executablePath, entry.shortName));
         QApplication::restoreOverrideCursor();
-        text->setText(QString::fromStdU16String(details));
+        this->details = QString::fromStdU16String(details);
+        text->setText(this->details);
         title->setText(QString::fromStdU16String(entry.description));
     }
     // Not drawn (the window has no frame), but window lists and screen
@@ -146,6 +149,55 @@ void FormInfo::Initialize(QPoint proposed) {
     raise();
     activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);
+}
+
+QString FormInfo::AuditText(const AuditVerdict& verdict) {
+    constexpr int kListedFiles = 20;
+    if (verdict.state == AuditState::kNeeds) {
+        QStringList sets;
+        for (const auto& set : verdict.neededSets) {
+            sets << QString::fromStdU16String(set);
+        }
+        return tr("Will not run without the set %1.").arg(sets.join(QStringLiteral(", ")));
+    }
+    QStringList files;
+    for (const auto& problem : verdict.problems) {
+        if (files.size() == kListedFiles) {
+            break;
+        }
+        files << QString::fromStdU16String(problem.file);
+    }
+    QString list = files.join(QStringLiteral(", "));
+    const int more = static_cast<int>(verdict.problems.size()) - static_cast<int>(files.size());
+    if (more > 0) {
+        list += QStringLiteral(" ") + tr("and %n more", "files", more);
+    }
+    return tr("Will not run. Missing or wrong: %1").arg(list);
+}
+
+void FormInfo::ShowAudit(const AuditVerdict& verdict) {
+    if (verdict.state != AuditState::kIncomplete && verdict.state != AuditState::kNeeds) {
+        return;
+    }
+    text->setText(details + QStringLiteral("\n\n") + AuditText(verdict));
+    verify = new QPushButton(tr("&Verify"), this);
+    verify->adjustSize();
+    verify->move(kMargin, kHeight - kMargin - verify->height());
+    text->resize(text->width(), verify->y() - kMargin - text->y());
+    connect(verify, &QPushButton::clicked, this, [this] { Verify(); });
+    verify->show();
+}
+
+void FormInfo::Verify() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CaptureOptions options;
+    options.poll = KeepPainting;
+    const std::u16string said =
+        VerifySet(entry.executablePath, entry.shortName, app.state.captureFilePath, options);
+    QApplication::restoreOverrideCursor();
+    const QString verdict =
+        said.empty() ? tr("MAME finds no set of this name.") : QString::fromStdU16String(said);
+    text->setText(details + QStringLiteral("\n\n") + verdict);
 }
 
 void FormInfo::paintEvent(QPaintEvent* event) {

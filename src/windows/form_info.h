@@ -7,8 +7,10 @@
 #include <QWidget>
 
 #include "games/game_entry.h"
+#include "games/rom_audit.h"
 
 class QLabel;
+class QPushButton;
 
 namespace tovrelo {
 
@@ -29,6 +31,13 @@ class FormInfo : public QWidget {
     QLabel* Text() const { return text; }
     QLabel* Picture() const { return picture; }
     bool IsReady() const { return ready; }
+    QPushButton* VerifyButton() const { return verify; }
+
+    // For a set that will not run: what is missing or wrong, below the
+    // details, and Verify, which shows MAME's own verdict.
+    void ShowAudit(const AuditVerdict& verdict);
+    // The audit's list: at most 20 files, then how many more.
+    static QString AuditText(const AuditVerdict& verdict);
 
     // The picture clamped to 256 in each dimension on its own.
     static QImage ClampPicture(QImage image);
@@ -42,6 +51,7 @@ class FormInfo : public QWidget {
 
   private:
     void Initialize(QPoint proposed);
+    void Verify();
 
     CTovreloApp& app;
     GameEntry entry;
@@ -52,6 +62,8 @@ class FormInfo : public QWidget {
     QLabel* title = nullptr;
     QLabel* text = nullptr;
     QLabel* picture = nullptr;
+    QPushButton* verify = nullptr;
+    QString details;  // what MAME said of the game, before the audit's text
 };
 
 }  // namespace tovrelo

@@ -21,6 +21,7 @@
 #include "controls/rich_edit_ctrl_ex.h"
 #include "controls/status_bar_ex.h"
 #include "platform/mame_executable_search.h"
+#include "windows/audit_updates.h"
 #include "windows/command_ids.h"
 #include "windows/form_info.h"
 #include "windows/form_settings.h"
@@ -69,7 +70,10 @@ FormTovrelo::FormTovrelo(CTovreloApp& application, QWidget* parent)
         box.exec();
     };
     openInfoWindow = [this](const GameEntry& entry, QPoint proposed) {
-        new FormInfo(app, entry, proposed, this);  // deletes itself when closed
+        auto* info = new FormInfo(app, entry, proposed, this);  // deletes itself when closed
+        if (const AuditVerdict* verdict = audit->Find(entry)) {
+            info->ShowAudit(*verdict);
+        }
     };
     runSettingsWindow = [this] {
         FormSettings settings(app, this);
@@ -86,6 +90,12 @@ FormTovrelo::FormTovrelo(CTovreloApp& application, QWidget* parent)
     BuildMenus();
     BuildControls();
     machineFacts = new MachineFactsUpdates(app, *this);
+    audit = new AuditUpdates(app, *this);
+    delegate->greyed = [this](const GameEntry& entry) { return audit->WillNotRun(entry); };
+    model.hideEntry = [this](const GameEntry& entry) {
+        return showIncompleteSets == 0 && audit->WillNotRun(entry);
+    };
+    connect(this, &FormTovrelo::FirstListPainted, this, [this] { audit->Start(); });
     InitializeFromSettings();
 }
 
@@ -119,6 +129,8 @@ void FormTovrelo::BuildMenus() {
 
     viewMenu = menuBar->addMenu(tr("&View"));
     AddCommand(viewMenu, tr("Show &System Drivers"), kCommandShowSystemDrivers)->setCheckable(true);
+    AddCommand(viewMenu, tr("Show &Incomplete Sets"), kCommandShowIncompleteSets)
+        ->setCheckable(true);
     AddCommand(viewMenu, tr("&Refresh"), kCommandRefresh, QKeySequence(Qt::Key_F5));
 
     gameMenu = menuBar->addMenu(tr("&Game"));
@@ -211,6 +223,8 @@ void FormTovrelo::InitializeFromSettings() {
     model.sortOrder = 0;
     model.showSystemDrivers = settings.ReadInt(u"Show", u"SystemDrivers", 1);
     actions.value(kCommandShowSystemDrivers)->setChecked(model.showSystemDrivers == 1);
+    showIncompleteSets = settings.ReadInt(u"Show", u"IncompleteSets", 1) == 0 ? 0 : 1;
+    actions.value(kCommandShowIncompleteSets)->setChecked(showIncompleteSets == 1);
     RefreshCatalogue();
     UpdateGameMenu();
     QTimer::singleShot(0, this, [this] { ApplyColours(); });
@@ -367,6 +381,7 @@ void FormTovrelo::SaveSettings() {
     settings.WriteShort(u"Sorting", u"Order", model.sortOrder);
     settings.WriteShort(u"Sorting", u"Key", model.sortKey);
     settings.WriteInt(u"Show", u"SystemDrivers", model.showSystemDrivers);
+    settings.WriteInt(u"Show", u"IncompleteSets", showIncompleteSets);
     if (isMaximized()) {
         windowState = 2;
     } else if (isMinimized()) {

@@ -26,6 +26,7 @@ class GameListView;
 class GameRowDelegate;
 class GameRowsModel;
 class MachineFactsUpdates;
+class AuditUpdates;
 
 class FormTovrelo : public QDialog {
     Q_OBJECT
@@ -81,6 +82,13 @@ class FormTovrelo : public QDialog {
     QAction* Action(int command) const { return actions.value(command); }
     const QString& StatusText() const { return statusText; }
     MachineFactsUpdates* MachineFacts() const { return machineFacts; }
+    AuditUpdates* Audit() const { return audit; }
+    // Verdicts of the audit came in: the rows are redrawn, or rebuilt while
+    // sets that will not run are hidden.
+    void AuditChanged();
+    // The status bar's text: the counts, then the audit's and the machine
+    // facts' news.
+    QString PaneText() const;
     int TitleColumnWidth() const { return titleColumnWidth; }
 
   signals:
@@ -112,6 +120,7 @@ class FormTovrelo : public QDialog {
     void RunWith(int command);
     void ShowAbout();
     void ToggleSystemDrivers();
+    void ToggleIncompleteSets();
     void SaveSettings();
     void StartGame(const GameEntry& entry, const std::u16string& executable);
     void CompleteRunWithMenusWhenReady();
@@ -136,6 +145,9 @@ class FormTovrelo : public QDialog {
     GameRowDelegate* delegate = nullptr;
     CStatusBarEx* statusBar = nullptr;
     MachineFactsUpdates* machineFacts = nullptr;
+    AuditUpdates* audit = nullptr;
+    // 1: sets that will not run are shown (greyed); 0: hidden.
+    int showIncompleteSets = 1;
 
     QString statusText;
     int titleColumnWidth = 300;

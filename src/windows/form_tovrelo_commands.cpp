@@ -18,6 +18,8 @@
 #include "platform/process.h"
 #include "windows/command_ids.h"
 #include "windows/form_tovrelo.h"
+
+#include "windows/audit_updates.h"
 #include "windows/game_list_view.h"
 #include "windows/game_row_delegate.h"
 #include "windows/game_rows_model.h"
@@ -105,6 +107,9 @@ void FormTovrelo::OnCommand(int command) {
         case kCommandClearSystemDriver:
         case kCommandInfo:
             RunSelected(command);
+            break;
+        case kCommandShowIncompleteSets:
+            ToggleIncompleteSets();
             break;
         case kCommandShowSystemDrivers:
             ToggleSystemDrivers();
@@ -202,6 +207,10 @@ void FormTovrelo::RefreshCatalogue() {
     } else {
         PostUpdateList();
     }
+    if (firstListPainted) {
+        // Behind the rebuild, so that the rows shown are judged first.
+        QTimer::singleShot(0, audit, [this] { audit->Start(); });
+    }
 }
 
 // At start-up the executables may still be answering for their versions; the
@@ -240,6 +249,26 @@ void FormTovrelo::CompleteRunWithMenus() {
     PaintMenu(app.runWithMenu.get());
     PaintMenu(app.runWithPopup.get());
     UpdateGameMenu();
+}
+
+void FormTovrelo::ToggleIncompleteSets() {
+    showIncompleteSets = showIncompleteSets == 1 ? 0 : 1;
+    actions.value(kCommandShowIncompleteSets)->setChecked(showIncompleteSets == 1);
+    UpdateList();
+}
+
+void FormTovrelo::AuditChanged() {
+    if (showIncompleteSets == 0) {
+        UpdateList();
+        return;
+    }
+    list->viewport()->update();
+    statusBar->UpdatePaneText(0, PaneText());
+    statusBar->FitPaneToText(0);
+}
+
+QString FormTovrelo::PaneText() const {
+    return statusText + audit->StatusText() + machineFacts->ProgressText();
 }
 
 void FormTovrelo::ToggleSystemDrivers() {
@@ -312,7 +341,7 @@ void FormTovrelo::UpdateList() {
     const QString format = model.showSystemDrivers == 1 ? tr("%1 drivers available, %2 displayed.")
                                                         : tr("%1 games available, %2 displayed.");
     statusText = format.arg(model.CountAvailable()).arg(count);
-    statusBar->UpdatePaneText(0, statusText + machineFacts->ProgressText());
+    statusBar->UpdatePaneText(0, PaneText());
     statusBar->FitPaneToText(0);
     UpdateEmptyListHint();
 }

@@ -105,7 +105,9 @@ void GameRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         }
     } else {
         painter->setFont(option.font);
-        painter->setPen(selected ? palette_.highlightText : palette_.windowText);
+        const bool grey = greyed && greyed(entry);
+        painter->setPen(selected ? palette_.highlightText
+                                 : (grey ? palette_.disabledText : palette_.windowText));
         const QRect cell = option.rect.adjusted(kTextInset, 0, -kTextInset, 0);
         // Never asks the disk: a size still being worked out shows when it is known.
         const QString size =

@@ -19,6 +19,7 @@
 namespace tovrelo {
 
 class GameListModel;
+struct GameEntry;
 
 class GameRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -38,6 +39,8 @@ class GameRowDelegate : public QStyledItemDelegate {
     // Forgets every icon read, so that each refresh reads the files afresh: an
     // icon replaced on disk, or one that failed to load, shows as it is now.
     void ClearIcons();
+    // Rows it says yes to are drawn in the palette's disabled text colour.
+    std::function<bool(const GameEntry&)> greyed;
     // Called, on the thread that read it, whenever an icon has been read.
     std::function<void()> iconsArrived;
     // No icon is read after it returns.

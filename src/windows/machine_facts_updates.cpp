@@ -6,6 +6,7 @@
 #include "controls/status_bar_ex.h"
 #include "games/system_machine_flags.h"
 #include "platform/freed_memory.h"
+#include "windows/audit_updates.h"
 #include "windows/form_tovrelo.h"
 #include "windows/tovrelo_app.h"
 
@@ -53,6 +54,9 @@ void MachineFactsUpdates::TakeNews() {
     for (auto& result : results) {
         app.state.knownMachines.Set(result.executablePath, std::move(result.machines));
     }
+    if (!results.empty() && window.Audit() != nullptr) {
+        window.Audit()->Start();
+    }
     if (!results.empty()) {
         if (FlagCatalogue()) {
             window.UpdateListForNewCatalogue();
@@ -63,7 +67,7 @@ void MachineFactsUpdates::TakeNews() {
         platform::ReturnFreedMemory();
     }
     CStatusBarEx* bar = window.StatusBar();
-    bar->UpdatePaneText(0, window.StatusText() + ProgressText());
+    bar->UpdatePaneText(0, window.PaneText());
     bar->FitPaneToText(0);
 }
 

@@ -11,6 +11,8 @@ struct ThemePalette {
     QColor highlightText;
     QColor highlightBackground;
     QColor buttonFace;
+    // Rows of sets that will not run (the audit's).
+    QColor disabledText;
 
     // From the application's palette; under Qt a visual theme always counts
     // as active.

@@ -145,6 +145,6 @@ number='-?[0-9]+'
 expect_lines "$data/Tovrelo.ini" '\[Windows\]' "InfoLeft=$number" "InfoTop=$number" \
     "MainLeft=$number" "MainWidth=$number" "MainTop=$number" "MainHight=$number" 'MainState=0' \
     '\[CoulmnWidths\]' "Title=$number" '\[Sorting\]' 'Order=0' 'Key=0' '\[Show\]' \
-    'SystemDrivers=0'
+    'SystemDrivers=0' 'IncompleteSets=1'
 check "Output.tmp is gone" test ! -e "$data/Output.tmp"
 echo "End-to-end test passed; screenshots in $out/screenshots"

@@ -219,8 +219,9 @@ TEST(WindowsAccessibility, TheGameMenuReadsEachItemWithItsKeys) {
     EXPECT_TRUE(info->state().disabled);
     fixture.SelectGame(u"galaga");
     EXPECT_FALSE(info->state().disabled);
-    EXPECT_EQ(ReadMenu(ChildNamed(bar, "View")->child(0)),
-              (ItemKeys{{"Show System Drivers", "S"}, {"Refresh", "F5"}}));
+    EXPECT_EQ(
+        ReadMenu(ChildNamed(bar, "View")->child(0)),
+        (ItemKeys{{"Show System Drivers", "S"}, {"Show Incomplete Sets", "I"}, {"Refresh", "F5"}}));
     EXPECT_TRUE(
         ChildNamed(ChildNamed(bar, "View")->child(0), "Show System Drivers")->state().checked);
     EXPECT_EQ(ReadMenu(ChildNamed(bar, "Session")->child(0)), (ItemKeys{{"End", "Ctrl+W"}}));

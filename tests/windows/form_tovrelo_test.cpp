@@ -335,7 +335,7 @@ TEST(MainWindow, ClosingWritesTheSettingsAndARestartRestoresThem) {
     fixture.Close();
     const std::string expected = "[CoulmnWidths]\r\nTitle=" + std::to_string(title) +
                                  "\r\n[Sorting]\r\nOrder=0\r\nKey=0\r\n[Show]\r\n"
-                                 "SystemDrivers=0\r\n[Windows]\r\nMainLeft=" +
+                                 "SystemDrivers=0\r\nIncompleteSets=1\r\n[Windows]\r\nMainLeft=" +
                                  std::to_string(left) +
                                  "\r\nMainWidth=640\r\nMainTop=" + std::to_string(top) +
                                  "\r\nMainHight=520\r\nMainState=0\r\n";

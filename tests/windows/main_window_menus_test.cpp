@@ -242,6 +242,7 @@ TEST(MainWindowMenus, TextsShortcutsAndStatesOfEveryItem) {
     const Item items[] = {
         {"&Session", "&End\tCtrl+W", kAlways},
         {"&View", "Show &System Drivers", kAlways},
+        {"&View", "Show &Incomplete Sets", kAlways},
         {"&View", "&Refresh\tF5", kAlways},
         {"&Game", "&Run\tEnter", kWithSelection},
         {"&Game", "Run &with", kAlways},  // the sub-menu's items follow the selection

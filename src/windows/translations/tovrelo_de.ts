@@ -74,6 +74,16 @@ Drücken Sie die Eingabetaste, um es jetzt einzutragen.</translation>
     </message>
 </context>
 <context>
+    <name>tovrelo::AuditUpdates</name>
+    <message numerus="yes">
+        <source>%n incomplete set(s)</source>
+        <translation>
+            <numerusform>%n unvollständiger Satz</numerusform>
+            <numerusform>%n unvollständige Sätze</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>tovrelo::CStatusBarEx</name>
     <message>
         <source>Ready.</source>
@@ -137,6 +147,30 @@ Drücken Sie die Eingabetaste, um es jetzt einzutragen.</translation>
     <message>
         <source>device</source>
         <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>Will not run without the set %1.</source>
+        <translation>Läuft nicht ohne den Satz %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <comment>files</comment>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Will not run. Missing or wrong: %1</source>
+        <translation>Läuft nicht. Fehlend oder falsch: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Verify</source>
+        <translation>&amp;Prüfen</translation>
+    </message>
+    <message>
+        <source>MAME finds no set of this name.</source>
+        <translation>MAME findet keinen Satz dieses Namens.</translation>
     </message>
 </context>
 <context>
@@ -283,6 +317,10 @@ Drücken Sie die Eingabetaste, um es jetzt einzutragen.</translation>
     <message>
         <source>%1 games available, %2 displayed.</source>
         <translation>Verfügbare Spiele: %1, angezeigt: %2.</translation>
+    </message>
+    <message>
+        <source>Show &amp;Incomplete Sets</source>
+        <translation>&amp;Unvollständige Sätze anzeigen</translation>
     </message>
 </context>
 <context>

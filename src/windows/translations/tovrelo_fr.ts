@@ -74,6 +74,16 @@ Appuyez sur Entrée pour l’enregistrer maintenant.</translation>
     </message>
 </context>
 <context>
+    <name>tovrelo::AuditUpdates</name>
+    <message numerus="yes">
+        <source>%n incomplete set(s)</source>
+        <translation>
+            <numerusform>%n jeu incomplet</numerusform>
+            <numerusform>%n jeux incomplets</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>tovrelo::CStatusBarEx</name>
     <message>
         <source>Ready.</source>
@@ -137,6 +147,30 @@ Appuyez sur Entrée pour l’enregistrer maintenant.</translation>
     <message>
         <source>device</source>
         <translation>composant</translation>
+    </message>
+    <message>
+        <source>Will not run without the set %1.</source>
+        <translation>Ne fonctionnera pas sans le jeu %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <comment>files</comment>
+        <translation>
+            <numerusform>et %n autre</numerusform>
+            <numerusform>et %n autres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Will not run. Missing or wrong: %1</source>
+        <translation>Ne fonctionnera pas. Manquants ou erronés : %1</translation>
+    </message>
+    <message>
+        <source>&amp;Verify</source>
+        <translation>&amp;Vérifier</translation>
+    </message>
+    <message>
+        <source>MAME finds no set of this name.</source>
+        <translation>MAME ne trouve aucun jeu de ce nom.</translation>
     </message>
 </context>
 <context>
@@ -283,6 +317,10 @@ Appuyez sur Entrée pour l’enregistrer maintenant.</translation>
     <message>
         <source>%1 games available, %2 displayed.</source>
         <translation>Jeux disponibles&#xa0;: %1, affichés&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>Show &amp;Incomplete Sets</source>
+        <translation>Afficher les jeux &amp;incomplets</translation>
     </message>
 </context>
 <context>

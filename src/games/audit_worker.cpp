@@ -1,0 +1,195 @@
+#include "games/audit_worker.h"
+
+#include <chrono>
+#include <system_error>
+#include <utility>
+
+#include "app/machine_facts_file.h"
+#include "platform/thread_priority.h"
+
+namespace tovrelo {
+namespace {
+
+// Verdicts are handed over at least this often, and in batches no larger,
+// so that the rows fill in steadily without a repaint per set.
+constexpr std::chrono::milliseconds kDeliveryPause{50};
+constexpr std::size_t kLargestBatch = 256;
+
+}  // namespace
+
+AuditWorker::~AuditWorker() {
+    Stop();
+}
+
+void AuditWorker::SetListener(std::function<void()> listener) {
+    const std::lock_guard lock(listenerMutex_);
+    listener_ = std::move(listener);
+}
+
+void AuditWorker::Start(Job job) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (stopped_) {
+            return;
+        }
+        next_ = std::move(job);
+        interrupt_ = true;
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                next_.reset();  // no thread to be had: the rows stay unjudged
+            }
+        }
+    }
+    wake_.notify_one();
+}
+
+void AuditWorker::Stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+        next_.reset();
+    }
+    interrupt_ = true;
+    wake_.notify_one();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+std::vector<AuditWorker::Result> AuditWorker::TakeResults() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(results_, {});
+}
+
+bool AuditWorker::Idle() const {
+    const std::lock_guard lock(mutex_);
+    return !working_ && !next_;
+}
+
+void AuditWorker::Run() {
+    // The windows go first.
+    platform::LowerCallingThreadPriority();
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopped_ || next_.has_value(); });
+        if (stopped_) {
+            return;
+        }
+        const Job job = std::move(*next_);
+        next_.reset();
+        interrupt_ = false;
+        working_ = true;
+        lock.unlock();
+        Work(job);
+        lock.lock();
+        working_ = false;
+        lock.unlock();
+        // Idle is worth telling too.
+        std::vector<Result> nothing;
+        Deliver(nothing);
+        lock.lock();
+    }
+}
+
+bool AuditWorker::Interrupted() const {
+    return interrupt_.load();
+}
+
+const MachineTable* AuditWorker::FactsOf(const std::u16string& executable, const Source& source) {
+    const auto stamp = platform::StampOfFile(source.factsPath);
+    if (!stamp) {
+        facts_.erase(executable);
+        return nullptr;
+    }
+    const auto found = facts_.find(executable);
+    if (found != facts_.end() && found->second.stamp == *stamp) {
+        return &found->second.machines;
+    }
+    // Read in place: a table of every machine is too large to copy.
+    Facts& entry = facts_[executable];
+    entry.stamp = *stamp;
+    entry.machines.clear();
+    const bool read = ReadMachineFacts(
+        source.factsPath, executable,
+        [&](MachineFact&& machine) {
+            const std::u16string name = machine.name;
+            entry.machines.insert_or_assign(name, std::move(machine));
+        },
+        nullptr, [this] { return !Interrupted(); });
+    if (!read) {
+        facts_.erase(executable);
+        return nullptr;
+    }
+    return &entry.machines;
+}
+
+void AuditWorker::Work(const Job& job) {
+    if (!kept_ && !job.keptPath.empty()) {
+        kept_ = ReadSetDirectories(job.keptPath);
+    }
+    KeptDirectories* kept = job.keptPath.empty() ? nullptr : &*kept_;
+    const auto keepGoing = [this] { return !Interrupted(); };
+    std::unordered_map<std::u16string, RomSetContents> contents;
+    std::unordered_map<const MachineTable*, AuditMemo> memos;
+    std::vector<Result> batch;
+    auto lastDelivery = std::chrono::steady_clock::now();
+    for (const Set& set : job.sets) {
+        if (Interrupted()) {
+            return;
+        }
+        const auto source = job.sources.find(set.executablePath);
+        const MachineTable* machines =
+            source == job.sources.end() ? nullptr : FactsOf(set.executablePath, source->second);
+        AuditVerdict verdict;
+        if (machines != nullptr) {
+            auto [sets, added] = contents.try_emplace(set.executablePath, source->second.romFolders,
+                                                      keepGoing, kept);
+            verdict = AuditMachine(*machines, set.name, sets->second, &memos[machines]);
+        }
+        batch.push_back({set.executablePath, set.name, std::move(verdict)});
+        const auto now = std::chrono::steady_clock::now();
+        if (batch.size() >= kLargestBatch || now - lastDelivery >= kDeliveryPause) {
+            Deliver(batch);
+            lastDelivery = now;
+        }
+    }
+    if (Interrupted()) {
+        return;
+    }
+    Deliver(batch);
+    // Every machine's facts take over a hundred megabytes; they are read again, in under
+    // a second, by the next audit (a refresh, new facts).
+    facts_.clear();
+    if (kept != nullptr) {
+        KeptDirectories lookedAt;
+        bool readAny = false;
+        for (const auto& [executable, sets] : contents) {
+            lookedAt.merge(sets.LookedAt());
+            readAny = readAny || sets.ReadAnyArchive();
+        }
+        // Nothing new is not written: a first start with nothing to judge
+        // leaves no file behind.
+        if (readAny || lookedAt.size() != kept->size()) {
+            *kept = std::move(lookedAt);
+            WriteSetDirectories(job.keptPath, *kept);
+        }
+    }
+}
+
+void AuditWorker::Deliver(std::vector<Result>& batch) {
+    {
+        const std::lock_guard lock(mutex_);
+        for (auto& result : batch) {
+            results_.push_back(std::move(result));
+        }
+    }
+    batch.clear();
+    const std::lock_guard lock(listenerMutex_);
+    if (listener_) {
+        listener_();
+    }
+}
+
+}  // namespace tovrelo

@@ -1,0 +1,176 @@
+#include "games/rom_set_contents.h"
+
+#include <tuple>
+#include <utility>
+
+#include "platform/directory_files.h"
+#include "platform/file_stamp.h"
+#include "platform/file_system.h"
+
+namespace tovrelo {
+namespace {
+
+std::u16string Joined(std::u16string_view folder, std::u16string_view name) {
+    std::u16string path(folder);
+    if (!path.empty() && path.back() != u'/' && path.back() != u'\\') {
+        path += u'/';
+    }
+    path += name;
+    return path;
+}
+
+constexpr std::uint8_t kHasFolder = 1;
+constexpr std::uint8_t kHasZip = 2;
+constexpr std::uint8_t kHasSevenZip = 4;
+
+bool ReadFolder(const std::u16string& path, SetPlace& place) {
+    place.kind = SetKind::kFolder;
+    place.path = path;
+    return platform::ListDirectory(path, [&](const platform::DirectoryEntry& entry) {
+        if (!entry.isDirectory) {
+            place.members.push_back({entry.name, entry.size, std::nullopt});
+        }
+    });
+}
+
+}  // namespace
+
+RomSetContents::RomSetContents(std::vector<std::u16string> romFolders,
+                               std::function<bool()> keepGoing, KeptDirectories* kept)
+    : romFolders_(std::move(romFolders)),
+      keepGoing_(std::move(keepGoing)),
+      kept_(kept),
+      indexes_(romFolders_.size()),
+      indexed_(romFolders_.size(), false) {}
+
+// MAME opens "<folder>/<name>.zip" as it is spelt: another case of the
+// extension is another file to it, and so to the index.
+const RomSetContents::FolderIndex& RomSetContents::IndexOf(std::size_t folder) {
+    if (!indexed_[folder]) {
+        indexed_[folder] = true;
+        std::vector<platform::ListedEntry> entries;
+        platform::ListFilesAndFolders(romFolders_[folder], {".zip", ".7z"}, entries,
+                                      platform::ListedSizes::kLater);
+        for (const auto& entry : entries) {
+            std::u16string name = entry.path.substr(entry.path.find_last_of(u"/\\") + 1);
+            std::uint8_t kind = kHasFolder;
+            if (!entry.isFolder) {
+                const bool zip = name.ends_with(u".zip");
+                if (!zip && !name.ends_with(u".7z")) {
+                    continue;
+                }
+                name.resize(name.size() - (zip ? 4 : 3));
+                kind = zip ? kHasZip : kHasSevenZip;
+            }
+            indexes_[folder][name] |= kind;
+        }
+    }
+    return indexes_[folder];
+}
+
+const std::vector<SetPlace>& RomSetContents::PlacesOf(const std::u16string& name) {
+    auto found = read_.find(name);
+    if (found == read_.end()) {
+        found = read_.emplace(name, Read(name)).first;
+    }
+    return found->second;
+}
+
+std::vector<SetPlace> RomSetContents::Read(const std::u16string& name) {
+    std::vector<SetPlace> places;
+    if (name.empty()) {
+        return places;
+    }
+    for (std::size_t i = 0; i < romFolders_.size(); ++i) {
+        const FolderIndex& index = IndexOf(i);
+        const auto found = index.find(name);
+        const std::uint8_t kinds = found == index.end() ? 0 : found->second;
+        const std::u16string& folder = romFolders_[i];
+        SetPlace place;
+        if ((kinds & kHasFolder) != 0 && ReadFolder(Joined(folder, name), place)) {
+            places.push_back(std::move(place));
+        }
+        const std::tuple<std::uint8_t, const char16_t*, platform::ArchiveKind> archives[] = {
+            {kHasZip, u".zip", platform::ArchiveKind::kZip},
+            {kHasSevenZip, u".7z", platform::ArchiveKind::kSevenZip}};
+        for (const auto& [bit, suffix, kind] : archives) {
+            if ((kinds & bit) == 0) {
+                continue;
+            }
+            SetPlace archive;
+            archive.path = Joined(folder, name + suffix);
+            archive.kind = kind == platform::ArchiveKind::kZip ? SetKind::kZip : SetKind::kSevenZip;
+            if (ReadArchive(archive, kind)) {
+                places.push_back(std::move(archive));
+            }
+        }
+    }
+    return places;
+}
+
+// False when there is no archive at the place's path.
+bool RomSetContents::ReadArchive(SetPlace& place, platform::ArchiveKind kind) {
+    const auto stamp = platform::StampOfFile(place.path);
+    if (!stamp) {
+        return false;
+    }
+    lookedAt_.push_back(place.path);
+    if (kept_ != nullptr) {
+        const auto found = kept_->find(place.path);
+        if (found != kept_->end() && found->second.stamp == *stamp) {
+            place.reading = found->second.damaged ? platform::ArchiveReading::kDamaged
+                                                  : platform::ArchiveReading::kRead;
+            place.keptMembers = &found->second.members;
+            return true;
+        }
+    }
+    readAnyArchive_ = true;
+    auto contents = platform::ReadArchiveMembers(place.path, kind, keepGoing_);
+    if (contents.reading == platform::ArchiveReading::kUnopened) {
+        return false;
+    }
+    stopped_ = stopped_ || contents.reading == platform::ArchiveReading::kStopped;
+    unsupported_ = unsupported_ || contents.reading == platform::ArchiveReading::kUnsupported;
+    place.reading = contents.reading;
+    const bool judged = place.reading == platform::ArchiveReading::kRead ||
+                        place.reading == platform::ArchiveReading::kDamaged;
+    if (kept_ != nullptr && judged) {
+        KeptDirectory& entry = (*kept_)[place.path];
+        entry = {*stamp, place.reading == platform::ArchiveReading::kDamaged,
+                 std::move(contents.members)};
+        place.keptMembers = &entry.members;
+    } else {
+        place.members = std::move(contents.members);
+    }
+    return true;
+}
+
+KeptDirectories RomSetContents::LookedAt() const {
+    KeptDirectories looked;
+    if (kept_ == nullptr) {
+        return looked;
+    }
+    for (const auto& path : lookedAt_) {
+        const auto found = kept_->find(path);
+        if (found != kept_->end()) {
+            looked.insert(*found);
+        }
+    }
+    return looked;
+}
+
+bool RomSetContents::FolderHoldsFile(const std::u16string& name, std::u16string_view file) {
+    for (const auto& place : PlacesOf(name)) {
+        if (place.kind != SetKind::kFolder) {
+            continue;
+        }
+        for (const auto& member : place.Members()) {
+            if (member.name == file) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace tovrelo

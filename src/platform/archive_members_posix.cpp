@@ -1,0 +1,182 @@
+#include "platform/archive_members.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <unistd.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/regular_files.h"
+
+namespace tovrelo::platform {
+namespace {
+
+bool IsFolderName(std::string_view name) {
+    return !name.empty() && name.back() == '/';
+}
+
+// libzip takes the descriptor over once it has opened the archive.
+ArchiveContents ReadZip(int fd) {
+    ArchiveContents contents;
+    int error = 0;
+    zip_t* archive = zip_fdopen(fd, 0, &error);
+    if (archive == nullptr) {
+        CloseFile(fd);
+        contents.reading = ArchiveReading::kDamaged;
+        return contents;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW, &stat) != 0 ||
+            stat.name == nullptr) {
+            continue;
+        }
+        if (IsFolderName(stat.name)) {
+            continue;
+        }
+        ArchiveMember member{FromNativePath(stat.name), stat.size, std::nullopt};
+        if ((stat.valid & ZIP_STAT_CRC) != 0) {
+            member.crc = stat.crc;
+        }
+        contents.members.push_back(std::move(member));
+    }
+    zip_discard(archive);
+    contents.reading = ArchiveReading::kRead;
+    return contents;
+}
+
+// The CRC-32 of the entry's data; false when the data is damaged or
+// keepGoing says to stop.
+bool CrcOfEntryData(archive* reader, std::uint32_t& crc, const std::function<bool()>& keepGoing,
+                    bool& stopped) {
+    std::array<char, 64 * 1024> buffer;
+    uLong sum = crc32(0, nullptr, 0);
+    for (;;) {
+        if (keepGoing && !keepGoing()) {
+            stopped = true;
+            return false;
+        }
+        const la_ssize_t got = archive_read_data(reader, buffer.data(), buffer.size());
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        sum = crc32(sum, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
+    }
+    crc = static_cast<std::uint32_t>(sum);
+    return true;
+}
+
+bool ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t count) {
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (count > 0) {
+        const ssize_t got = pread(fd, bytes, count, static_cast<off_t>(offset));
+        if (got <= 0) {
+            return false;
+        }
+        bytes += got;
+        offset += static_cast<std::uint64_t>(got);
+        count -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+std::uint64_t LittleEndian(const unsigned char* bytes, int count) {
+    std::uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        value = (value << 8) | bytes[i];
+    }
+    return value;
+}
+
+// The signature header's CRC-32 and the CRC-32 of the header it points to,
+// as 7-Zip checks them before trusting a count in them: libarchive reads
+// the header before it checks its CRC-32, and a few changed bytes there ask
+// it for gigabytes.
+bool SevenZipHeadersCheckOut(int fd) {
+    unsigned char start[32];
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !ReadAt(fd, 0, start, sizeof start) ||
+        std::memcmp(start, "7z\xBC\xAF\x27\x1C", 6) != 0 ||
+        crc32(0, start + 12, 20) != LittleEndian(start + 8, 4)) {
+        return false;
+    }
+    const std::uint64_t offset = LittleEndian(start + 12, 8);
+    const std::uint64_t size = LittleEndian(start + 20, 8);
+    const auto fileSize = static_cast<std::uint64_t>(info.st_size);
+    if (size == 0) {
+        return offset == 0;  // an empty archive has no header
+    }
+    const std::uint64_t after = fileSize - sizeof start;
+    if (offset > after || size > after - offset) {
+        return false;
+    }
+    std::vector<unsigned char> header(static_cast<std::size_t>(size));
+    return ReadAt(fd, sizeof start + offset, header.data(), header.size()) &&
+           crc32_z(0, header.data(), header.size()) == LittleEndian(start + 28, 4);
+}
+
+ArchiveContents ReadSevenZip(int fd, const std::function<bool()>& keepGoing) {
+    ArchiveContents contents;
+    if (!SevenZipHeadersCheckOut(fd)) {
+        CloseFile(fd);
+        contents.reading = ArchiveReading::kDamaged;
+        return contents;
+    }
+    archive* reader = archive_read_new();
+    archive_read_support_format_7zip(reader);
+    contents.reading = ArchiveReading::kDamaged;
+    if (archive_read_open_fd(reader, fd, 64 * 1024) == ARCHIVE_OK) {
+        archive_entry* entry = nullptr;
+        bool stopped = false;
+        int status = ARCHIVE_OK;
+        while ((status = archive_read_next_header(reader, &entry)) == ARCHIVE_OK) {
+            const char* name = archive_entry_pathname(entry);
+            if (name == nullptr || archive_entry_filetype(entry) == AE_IFDIR) {
+                continue;
+            }
+            std::uint32_t crc = 0;
+            if (!CrcOfEntryData(reader, crc, keepGoing, stopped)) {
+                break;
+            }
+            const la_int64_t size = archive_entry_size(entry);
+            contents.members.push_back(
+                {FromNativePath(name), static_cast<std::uint64_t>(size < 0 ? 0 : size), crc});
+        }
+        if (stopped) {
+            contents.reading = ArchiveReading::kStopped;
+        } else if (status == ARCHIVE_EOF) {
+            contents.reading = ArchiveReading::kRead;
+        }
+    }
+    archive_read_free(reader);
+    CloseFile(fd);
+    if (contents.reading != ArchiveReading::kRead) {
+        contents.members.clear();
+    }
+    return contents;
+}
+
+}  // namespace
+
+ArchiveContents ReadArchiveMembers(std::u16string_view path, ArchiveKind kind,
+                                   const std::function<bool()>& keepGoing) {
+    const int fd = OpenRegularFileForReading(path);
+    if (fd < 0) {
+        return {};
+    }
+    return kind == ArchiveKind::kZip ? ReadZip(fd) : ReadSevenZip(fd, keepGoing);
+}
+
+}  // namespace tovrelo::platform

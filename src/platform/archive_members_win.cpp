@@ -1,0 +1,13 @@
+#include "platform/archive_members.h"
+
+namespace tovrelo::platform {
+
+// The Windows kit has neither libzip nor libarchive: sets there stay
+// unjudged rather than judged wrongly.
+ArchiveContents ReadArchiveMembers(std::u16string_view, ArchiveKind, const std::function<bool()>&) {
+    ArchiveContents contents;
+    contents.reading = ArchiveReading::kUnsupported;
+    return contents;
+}
+
+}  // namespace tovrelo::platform
