@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/machine_facts_file.h"
+#include "platform/freed_memory.h"
 #include "platform/thread_priority.h"
 
 namespace tovrelo {
@@ -83,6 +84,9 @@ void AuditWorker::Run() {
         working_ = true;
         lock.unlock();
         Work(job);
+        // What the audit read (the facts, the sets' directories) was freed on
+        // this thread's heap, which keeps it unless it is given back.
+        platform::ReturnFreedMemory();
         lock.lock();
         working_ = false;
         lock.unlock();

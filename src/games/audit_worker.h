@@ -20,6 +20,7 @@
 #include "app/set_directories_file.h"
 #include "games/rom_audit.h"
 #include "platform/file_stamp.h"
+#include "text/shared_text.h"
 
 namespace tovrelo {
 
@@ -30,7 +31,7 @@ class AuditWorker {
         std::vector<std::u16string> romFolders;
     };
     struct Set {
-        std::u16string executablePath;
+        SharedText executablePath;  // one copy for all the sets of a MAME
         std::u16string name;
     };
     struct Job {

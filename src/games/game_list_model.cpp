@@ -298,6 +298,26 @@ std::int32_t GameListModel::CountAvailable() const {
     return catalogue->unflaggedCount;
 }
 
+std::vector<std::uint32_t> GameListModel::CatalogueShownFirst() const {
+    const std::size_t count = catalogue->entries.size();
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
+    std::vector<bool> taken(count);
+    // Rows taken from an older catalogue name none of this one's entries.
+    if (shownSource == catalogue) {
+        for (const std::uint32_t entry : shownEntries) {
+            order.push_back(entry);
+            taken[entry] = true;
+        }
+    }
+    for (std::uint32_t entry = 0; entry < count; ++entry) {
+        if (!taken[entry]) {
+            order.push_back(entry);
+        }
+    }
+    return order;
+}
+
 const GameEntry& GameListModel::ShownEntry(std::size_t row) const {
     return shownSource->entries[shownEntries[row]];
 }

@@ -67,6 +67,9 @@ class GameListModel {
     std::int32_t CountAvailable() const;
 
     std::size_t ShownCount() const { return shownEntries.size(); }
+    // Every entry of Catalogue() by its index there, those of the rows shown
+    // first and in their order, then the others in the catalogue's order.
+    std::vector<std::uint32_t> CatalogueShownFirst() const;
     // Valid for row < ShownCount() until the next rebuild.
     const GameEntry& ShownEntry(std::size_t row) const;
     // The row's size text: its entry's, or for an entry scanned without it,

@@ -1,7 +1,8 @@
 #include "windows/audit_updates.h"
 
-#include <set>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "app/file_helpers.h"
 #include "app/set_directories_file.h"
@@ -42,19 +43,14 @@ void AuditUpdates::Start() {
             ReadMameDirectories(directory).romDirectories};
     }
     job.keptPath = SetDirectoriesPath(app.state.dataDirectory);
-    const GameListModel& model = window.Model();
-    std::set<std::pair<std::u16string, std::u16string>> queued;
-    const auto add = [&](const GameEntry& entry) {
-        if (queued.emplace(entry.executablePath.Text(), entry.shortName).second) {
-            job.sets.push_back({entry.executablePath.Text(), entry.shortName});
-        }
-    };
     // The rows in view come first, then the rest of the catalogue.
-    for (std::size_t row = 0; row < model.ShownCount(); ++row) {
-        add(model.ShownEntry(row));
-    }
-    for (const GameEntry& entry : model.Catalogue()) {
-        add(entry);
+    const GameListModel& model = window.Model();
+    const std::vector<GameEntry>& catalogue = model.Catalogue();
+    const std::vector<std::uint32_t> order = model.CatalogueShownFirst();
+    job.sets.reserve(order.size());
+    for (const std::uint32_t index : order) {
+        const GameEntry& entry = catalogue[index];
+        job.sets.push_back({entry.executablePath, entry.shortName});
     }
     worker_.Start(std::move(job));
 }

@@ -95,7 +95,10 @@ FormTovrelo::FormTovrelo(CTovreloApp& application, QWidget* parent)
     model.hideEntry = [this](const GameEntry& entry) {
         return showIncompleteSets == 0 && audit->WillNotRun(entry);
     };
-    connect(this, &FormTovrelo::FirstListPainted, this, [this] { audit->Start(); });
+    // Behind whatever else the first list starts: the job is built here.
+    connect(
+        this, &FormTovrelo::FirstListPainted, this, [this] { audit->Start(); },
+        Qt::QueuedConnection);
     InitializeFromSettings();
 }
 

@@ -334,5 +334,24 @@ TEST(GameListModel, ShownEntriesCarryEveryFieldOfTheirCatalogueEntry) {
     EXPECT_FALSE(shown.isSystemDriver);
 }
 
+// The audit's order: the rows shown first, in their order, then every other
+// entry once; rows of a catalogue not rebuilt yet come in no particular place.
+TEST(GameListModel, CatalogueShownFirstListsEveryEntryOnceWithTheShownRowsFirst) {
+    GameListModel model;
+    model.SetCatalogue(Arcade());
+    model.filterText = u"pac";
+    model.RebuildShownEntries();
+    std::vector<std::u16string> names;
+    for (const std::uint32_t index : model.CatalogueShownFirst()) {
+        names.push_back(model.Catalogue()[index].shortName);
+    }
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"mspacman", u"pacman", u"panic", u"galaxian",
+                                                  u"neogeo", u"dkong"}));
+
+    model.SetCatalogue(Arcade());
+    std::vector<std::uint32_t> order = model.CatalogueShownFirst();
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
+}
+
 }  // namespace
 }  // namespace tovrelo
