@@ -3,10 +3,12 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/named_data_directory.h"
 #include "platform/file_system.h"
+#include "platform/program_arguments.h"
 #include "platform/unicode.h"
 
 namespace tovrelo {
@@ -57,7 +59,11 @@ std::u16string Printable(std::u16string_view text) {
 
 QString ProgramName(const QStringList& arguments) {
     QString name = arguments.isEmpty() ? QString() : arguments.first();
+#ifdef _WIN32
+    name = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+#else
     name = name.mid(name.lastIndexOf(u'/') + 1);
+#endif
     return name.isEmpty() ? QStringLiteral("tovrelo") : name;
 }
 
@@ -120,6 +126,14 @@ QStringList ArgumentsFromNative(int argc, const char* const* argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments.append(FromU16(platform::FromNativeBytes(argv[i])));
+    }
+    return arguments;
+}
+
+QStringList ProgramArguments(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (const std::u16string& argument : platform::ProgramArguments(argc, argv)) {
+        arguments.append(FromU16(argument));
     }
     return arguments;
 }

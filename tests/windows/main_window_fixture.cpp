@@ -1,5 +1,7 @@
 #include "windows/main_window_fixture.h"
 
+#include <QEvent>
+
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -98,7 +100,20 @@ void MainWindowFixture::Close() {
 void MainWindowFixture::Settle() {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
+        // Windows closed with WA_DeleteOnClose go too, as they would in the
+        // program's event loop; Qt's Windows event dispatcher leaves them to
+        // that loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+bool MainWindowFixture::WaitUntilGone(const std::filesystem::path& path) {
+    QElapsedTimer timer;
+    timer.start();
+    while (std::filesystem::exists(path) && timer.elapsed() < 5000) {
+        QThread::msleep(10);
+    }
+    return !std::filesystem::exists(path);
 }
 
 int MainWindowFixture::RowOf(std::u16string_view shortName) const {
