@@ -54,9 +54,11 @@ prefix="$out/wine-prefix"
 # Wine in a prefix of this test's own; English, as the keys below are the
 # English menus' letters. No WINEPATH: the installed program finds every DLL
 # it needs in its own folder or nowhere.
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset WINEPATH
 win() {
-    LANG=C.UTF-8 LC_ALL=C.UTF-8 WINEPREFIX="$prefix" WINEDEBUG=-all \
-        WINEDLLOVERRIDES="mscoree,mshtml=" "$wine_program" "$@"
+    "$wine_program" "$@"
 }
 
 unix_path() {
@@ -84,7 +86,7 @@ logged() {
 }
 
 step "Making a Windows installation"
-TOVRELO_WINEPREFIX="$prefix" "$here/../../cmake/make-wine-prefix" >"$out/wineboot.log" 2>&1 ||
+TOVRELO_WINEPREFIX="$prefix" TOVRELO_WINE_DISPLAY=1 "$here/../../cmake/make-wine-prefix" >"$out/wineboot.log" 2>&1 ||
     fail "the Wine prefix cannot be made: $(tail -n 3 "$out/wineboot.log")"
 
 step "Installing silently"
@@ -103,11 +105,12 @@ check "and its uninstaller" test "$(registry_value UninstallString)" = '"C:\Prog
 start_menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tovrelo"
 check "the Start menu has Tovrelo" test -f "$start_menu/Tovrelo.lnk"
 
+# Greek and Cyrillic: no ANSI code page has both.
 step "A stand-in MAME in a folder no ANSI code page can name"
 # The stub, answering as Debian's MAME does; the demo's ROMs, icons and
 # snapshots (taken by Debian's MAME) beside it.
-mame_windows='C:\Spiele\MAME Ωμέγα 日本'
-mame="$prefix/drive_c/Spiele/MAME Ωμέγα 日本"
+mame_windows='C:\Spiele\MAME Ωμέγα Игры'
+mame="$prefix/drive_c/Spiele/MAME Ωμέγα Игры"
 (unset DISPLAY && make_demo_folder "$out/demo-mame") >"$out/prepare.log" 2>&1
 mkdir -p "$mame/listxml"
 cp "$stub" "$mame/mame.exe"
@@ -115,17 +118,19 @@ cp -r "$out/demo-mame/roms" "$out/demo-mame/artwork" "$out/demo-mame/snap" "$mam
 /usr/games/mame -listfull >"$mame/listfull.txt" 2>/dev/null
 /usr/games/mame -listclones >"$mame/listclones.txt" 2>/dev/null
 /usr/games/mame -version | head -n 1 >"$mame/version.txt"
-for game in pong galaga; do
+for game in pong; do
     /usr/games/mame -listxml "$game" >"$mame/listxml/$game.xml" 2>/dev/null
 done
 printf 'rompath                   roms\r\nartpath                   artwork\r\nsnapshot_directory        snap\r\n' \
     >"$mame/mame.ini"
 
 step "Starting the installed Tovrelo"
-# From another folder, as the Start menu entry does it.
-(cd "$out" && exec "$wine_program" "C:\\Program Files\\Tovrelo\\tovrelo.exe") >"$out/tovrelo.log" 2>&1 &
+# Started in the stand-in's ROM folder, where the file dialog then opens: a
+# name typed there is ASCII ("..\mame.exe"), as typing other letters into
+# Wine is not reliable. Games must start in the MAME's folder nonetheless.
+(cd "$mame/roms" && exec "$wine_program" "C:\\Program Files\\Tovrelo\\tovrelo.exe") \
+    >"$out/tovrelo.log" 2>&1 &
 tovrelo_pid=$!
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8 LC_ALL=C.UTF-8
 trap 'kill "$tovrelo_pid" 2>/dev/null || true' EXIT
 main="$(wait_for_window '^Tovrelo$' "$tovrelo_pid")"
 sleep 1
@@ -141,7 +146,7 @@ sleep 1
 shoot 02-add-dialog "$chooser"
 xdotool windowfocus "$chooser" 2>/dev/null || true
 sleep 0.3
-xdotool type --delay 60 "$mame_windows\\mame.exe"
+xdotool type --delay 100 '..\mame.exe'
 sleep 0.5
 xdotool key Return
 wait_for_no_window '^Add MAME program file path:$'
@@ -156,23 +161,24 @@ check "Drivers.lst is written on closing the settings window" test -f "$data/Dri
 step "The list shows the games; type-ahead and Enter start one"
 sleep 2
 shoot 04-main-window "$main"
-# Tab from the filter box to the list; "gal" jumps to Galaga.
+# Tab from the filter box to the list; "pong" jumps to Pong (Rev E), the
+# first of the two Pongs.
 keys_to "$main" Tab
-xdotool type --delay 150 gal
+xdotool type --delay 150 pong
 keys_to "$main" Return
 wait_until "a game to start" eval 'logged play.log | grep -q .'
-expected_play="galaga	$mame_windows"
-check "the stand-in plays galaga in its own folder (logged: $(logged play.log))" \
-    test "$(logged play.log)" = "$expected_play"
+check "the stand-in plays pong in its own folder (logged: $(logged play.log))" \
+    test "$(logged play.log)" = "pong	$mame_windows"
 check "the command line is the quoted path, a blank and the game" \
-    test "$(logged command-lines.log | tail -n 1)" = "\"$mame_windows\\mame.exe\" galaga	$mame_windows"
+    test "$(logged command-lines.log | tail -n 1)" = "\"$mame_windows\\mame.exe\" pong	$mame_windows"
+sleep 1
+shoot 05-main-window-pong "$main"
 
 step "The information window"
-xdotool type --delay 150 pong
 keys_to "$main" ctrl+i
 info="$(wait_for_window '^Pong' "$tovrelo_pid")"
 sleep 2
-shoot 05-information "$info"
+shoot 06-information "$info"
 keys_to "$info" Escape
 wait_for_no_window '^Pong'
 
@@ -191,10 +197,12 @@ expect_bytes "$data/Apps.xml" "$apps_format" "$mame_windows\\mame.exe"
 expect_bytes "$data/System.lst" '%s\r\n' "$mame_windows\\roms\\pong.zip"
 check "Drivers.lst holds MAME's list" grep -q $'^pong=Pong (Rev E) \\[TTL\\]\r$' "$data/Drivers.lst"
 number='-?[0-9]+'
-expect_lines "$data/Tovrelo.ini" '\[Windows\]' "InfoLeft=$number" "InfoTop=$number" \
-    "MainLeft=$number" "MainWidth=$number" "MainTop=$number" "MainHight=$number" 'MainState=0' \
-    '\[CoulmnWidths\]' "Version=$number" "FullPath=$number" "Title=$number" \
-    '\[Sorting\]' 'Order=0' 'Key=0' '\[Show\]' 'SystemDrivers=0'
+# The settings window wrote its column widths first; system drivers are
+# shown, as on any first start.
+expect_lines "$data/Tovrelo.ini" '\[CoulmnWidths\]' "Version=$number" "FullPath=$number" \
+    "Title=$number" '\[Windows\]' "InfoLeft=$number" "InfoTop=$number" "MainLeft=$number" \
+    "MainWidth=$number" "MainTop=$number" "MainHight=$number" 'MainState=0' \
+    '\[Sorting\]' 'Order=0' 'Key=0' '\[Show\]' 'SystemDrivers=1'
 for file in Apps.xml System.lst Drivers.lst Clones.lst Tovrelo.ini; do
     check "$file ends every line in CR LF" test "$(grep -c $'[^\r]$' "$data/$file" || true)" = 0
 done

@@ -54,7 +54,17 @@ target_link_libraries(tovrelo_windows_native_tests PRIVATE
     tovrelo_options gtest gmock Qt6::Test ${window_test_libraries})
 add_test(NAME windows.tovrelo_windows_native_tests
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/on_virtual_display.sh
+        ${CMAKE_BINARY_DIR}/wine-prefix-display
         ${PROJECT_SOURCE_DIR}/cmake/run-under-wine $<TARGET_FILE:tovrelo_windows_native_tests>)
 set_tests_properties(windows.tovrelo_windows_native_tests PROPERTIES
-    LABELS windows TIMEOUT 600 FIXTURES_REQUIRED wine_prefix SKIP_RETURN_CODE 77
-    ENVIRONMENT "${tovrelo_wine_environment};TOVRELO_WINE_DISPLAY=1")
+    LABELS windows TIMEOUT 600 SKIP_RETURN_CODE 77
+    ENVIRONMENT "${tovrelo_wine_environment}")
+
+# The real program's command line under Wine: answers, exit codes, and a
+# named data folder that no ANSI code page can name.
+add_test(NAME windows.command_line
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/command_line_win_test.sh
+        ${PROJECT_SOURCE_DIR}/cmake/run-under-wine $<TARGET_FILE:tovrelo> ${PROJECT_VERSION})
+set_tests_properties(windows.command_line PROPERTIES
+    LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
+    ENVIRONMENT "${tovrelo_wine_environment}")
