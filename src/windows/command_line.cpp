@@ -4,11 +4,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <algorithm>
-#include <cstdio>
 
 #include "app/named_data_directory.h"
 #include "platform/file_system.h"
 #include "platform/program_arguments.h"
+#include "platform/terminal_output.h"
 #include "platform/unicode.h"
 
 namespace tovrelo {
@@ -175,13 +175,9 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
 }
 
 int FinishWithoutWindow(const CommandLine& commandLine) {
-    if (commandLine.action == CommandLine::Action::kRefuse) {
-        std::fputs(commandLine.output.c_str(), stderr);
-        return kExitRefused;
-    }
-    std::fputs(commandLine.output.c_str(), stdout);
-    std::fflush(stdout);
-    return 0;
+    const bool refused = commandLine.action == CommandLine::Action::kRefuse;
+    platform::WriteToTerminal(commandLine.output, refused);
+    return refused ? kExitRefused : 0;
 }
 
 }  // namespace tovrelo

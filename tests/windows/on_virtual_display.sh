@@ -19,7 +19,6 @@ if [ "${1:-}" = --inside ]; then
     shift
     export TOVRELO_WINEPREFIX="$1" TOVRELO_WINE_DISPLAY=1
     shift
-    rm -rf "$TOVRELO_WINEPREFIX"
     # Made on the display too: the desktop process it starts stays.
     "$(dirname "$1")/make-wine-prefix" >/dev/null 2>&1
     exec "$@"
