@@ -188,22 +188,21 @@ GameListModel& LoadedModel() {
     return model;
 }
 
-void RebuildWithFilter(benchmark::State& state, const char16_t* filter, bool sort) {
+void RebuildWithFilter(benchmark::State& state, const char16_t* filter) {
     if (!Ready(state)) {
         return;
     }
     GameListModel& model = LoadedModel();
     for (auto _ : state) {
         model.filterText = filter;
-        model.RebuildShownEntries(sort);
+        model.RebuildShownEntries();
         benchmark::DoNotOptimize(model.ShownCount());
     }
     state.counters["catalogue"] = static_cast<double>(model.Catalogue().size());
     state.counters["shown"] = static_cast<double>(model.ShownCount());
 }
-BENCHMARK_CAPTURE(RebuildWithFilter, ThreeLetterFilter, u"Pac", false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RebuildWithFilter, EmptyFilterSorted, u"", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RebuildWithFilter, ThreeLetterFilter, u"Pac")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RebuildWithFilter, EmptyFilter, u"")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tovrelo

@@ -13,7 +13,6 @@
 
 #include "app/driver_clones.h"
 #include "app/driver_descriptions.h"
-#include "platform/heap_pages.h"
 #include "platform/unicode.h"
 
 namespace {
@@ -28,7 +27,6 @@ double Milliseconds(Clock::time_point from, Clock::time_point to) {
 
 int main(int argc, char* argv[]) {
     using namespace tovrelo;
-    platform::UseLargePagesForTheHeap();
     if (argc != 2) {
         std::fprintf(stderr, "usage: driver_lists_bench DATA_DIRECTORY\n");
         return 1;

@@ -1,7 +1,9 @@
 // A list file of any content, read with every combination of the flags and a
 // maximum count taken from the first byte: every item is a non-empty,
 // end-trimmed piece of at most 1023 bytes' worth, the flags and the count are
-// honoured, and the key-value reading splits where it should.
+// honoured, and the key-value reading splits where it should. Read as a
+// machine facts file (of the executable "/mame"), a file whose machines are
+// taken has a summary that is taken too, and every machine has a name.
 
 #include <stdlib.h>
 
@@ -15,6 +17,7 @@
 #include <unordered_set>
 
 #include "app/list_files.h"
+#include "app/machine_facts_file.h"
 #include "platform/unicode.h"
 #include "scratch_file.h"
 
@@ -85,5 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(key.size() + value.size() < 1023);
         }
     }
+
+    const bool facts = tovrelo::ReadMachineFacts(
+        pathText, u"/mame", [](tovrelo::MachineFact&& machine) { Require(!machine.name.empty()); });
+    const auto summary = tovrelo::ReadMachineFactsSummary(pathText, u"/mame");
+    Require(!facts || summary.has_value());
     return 0;
 }

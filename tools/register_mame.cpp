@@ -1,8 +1,9 @@
 // Registers a MAME executable in a Tovrelo data directory without opening a
 // window: appends it to Apps.xml and captures its driver list into
 // Drivers.lst and its clones into Clones.lst, as the settings window's
-// "Add..." does. Used to prepare the demo installation and the end-to-end
-// test.
+// "Add..." does, then its machine facts into their own file (which the
+// settings window leaves to the background). Used to prepare the demo
+// installation and the end-to-end test.
 //
 // Usage: register_mame DATA_DIRECTORY MAME_EXECUTABLE
 // Exits 0 when the executable is registered (now or already), 1 otherwise.
@@ -10,8 +11,11 @@
 #include <cstdio>
 
 #include "app/application_state.h"
+#include "app/list_files.h"
+#include "app/machine_facts_file.h"
 #include "app/mame_application.h"
 #include "games/application_registration.h"
+#include "games/machine_facts_capture.h"
 #include "platform/file_system.h"
 #include "platform/unicode.h"
 
@@ -44,12 +48,16 @@ int main(int argc, char* argv[]) {
     }
     platform::RemoveFile(state.captureFilePath);
     SaveApplications(state.applications, state.applicationsFilePath);
-    if (!SaveDriverDescriptions(state.driverDescriptions, state.driversFilePath) ||
-        !SaveDriverClones(state.driverClones, state.clonesFilePath) ||
+    if (!WriteKeyValues(state.driverDescriptions, state.driversFilePath) ||
+        !WriteKeyValues(state.driverClones, state.clonesFilePath) ||
         FindApplicationByPath(LoadedApplications(state), path) < 0) {
         std::fprintf(stderr, "register_mame: cannot write to %s\n", argv[1]);
         return 1;
     }
-    std::printf("Registered %s (%zu drivers)\n", argv[2], state.driverDescriptions.size());
+    // Without its facts MAME still runs every game; the program asks again.
+    const bool facts = CaptureMachineFacts(path, MachineFactsPath(state.dataDirectory, path)) ==
+                       FactsCapture::kCaptured;
+    std::printf("Registered %s (%zu drivers%s)\n", argv[2], state.driverDescriptions.size(),
+                facts ? ", machine facts kept" : ", no machine facts");
     return 0;
 }

@@ -96,3 +96,36 @@ MAKE
     fi
     echo "$fixture"
 }
+
+# Makes build_dir/bench-fixtures/startup once: three data folders, each kept
+# beside a copy of the program (the data folder is the program's):
+#   empty  nothing but the program
+#   one    Debian's MAME registered once: a folder with a link to it and a
+#          mame.ini naming the ROM folder of catalogue_fixture
+#   five   the same MAME registered five times, from five such folders whose
+#          mame.ini all name that same ROM folder
+# Registered as the settings window does it, with build_dir's register_mame:
+# each registration captures MAME's driver list into Drivers.lst. Prints the
+# fixture's path.
+startup_fixture() {
+    local build_dir mame="${MAME:-/usr/games/mame}"
+    # Registered by absolute path: the programs run from their own folders.
+    build_dir=$(cd "$1" && pwd)
+    local catalogue fixture="$build_dir/bench-fixtures/startup"
+    catalogue=$(catalogue_fixture "$build_dir")
+    if [ ! -f "$fixture/ready" ]; then
+        rm -rf "$fixture"
+        mkdir -p "$fixture/empty" "$fixture/one" "$fixture/five"
+        local n folder
+        for n in 1 2 3 4 5; do
+            folder="$fixture/mames/mame$n"
+            mkdir -p "$folder"
+            ln -sfn "$mame" "$folder/mame"
+            printf 'rompath                   %s\n' "$catalogue/mame/roms" >"$folder/mame.ini"
+            "$build_dir/tools/register_mame" "$fixture/five" "$folder/mame" >/dev/null
+        done
+        "$build_dir/tools/register_mame" "$fixture/one" "$fixture/mames/mame1/mame" >/dev/null
+        touch "$fixture/ready"
+    fi
+    echo "$fixture"
+}

@@ -22,6 +22,7 @@
 
 #include "app/driver_clones.h"
 #include "app/driver_descriptions.h"
+#include "app/list_files.h"
 #include "controls/rich_edit_ctrl_ex.h"
 #include "games/clone_list.h"
 #include "games/driver_list.h"
@@ -68,7 +69,7 @@ void PrepareDataDirectory(const std::filesystem::path& fixture, const std::files
             descriptions.insert_or_assign(std::move(pair->first), std::move(pair->second));
         }
     }
-    tovrelo::SaveDriverDescriptions(descriptions, FromUtf8((data / "Drivers.lst").string()));
+    tovrelo::WriteKeyValues(descriptions, FromUtf8((data / "Drivers.lst").string()));
     // Registration keeps MAME's clones beside its drivers; without the file
     // the catalogue has no clones, as for an installation from before them.
     std::ifstream cloneListing(fixture / "clones.txt");
@@ -79,7 +80,7 @@ void PrepareDataDirectory(const std::filesystem::path& fixture, const std::files
         }
     }
     if (!clones.empty()) {
-        tovrelo::SaveDriverClones(clones, FromUtf8((data / "Clones.lst").string()));
+        tovrelo::WriteKeyValues(clones, FromUtf8((data / "Clones.lst").string()));
     }
     const auto mame = fixture / "mame";
     std::ofstream(mame / "mame.ini") << "rompath roms\nartpath artwork\n";
@@ -132,7 +133,7 @@ void TimeOneWindow(const std::filesystem::path& data, Figures& figures) {
     for (int rebuild = 0; rebuild < 5; ++rebuild) {
         watcher.painted = false;
         timer.restart();
-        window.UpdateList(true);
+        window.UpdateList();
         watcher.Wait();
         figures.rebuilds.push_back(timer.nsecsElapsed() / 1e6);
     }
@@ -142,12 +143,12 @@ void TimeOneWindow(const std::filesystem::path& data, Figures& figures) {
     for (int rebuild = 0; rebuild < 15; ++rebuild) {
         model.filterText = u"Pac";
         timer.restart();
-        model.RebuildShownEntries(false);
+        model.RebuildShownEntries();
         figures.filteredRebuilds.push_back(timer.nsecsElapsed() / 1e6);
     }
     figures.filteredRows = model.ShownCount();
     model.filterText.clear();
-    window.UpdateList(true);
+    window.UpdateList();
 
     window.FilterBox()->setFocus();
     QCoreApplication::processEvents();

@@ -112,6 +112,7 @@ void ApplicationState::LoadLists(const std::function<void()>& afterClones) {
     afterClones();
     LoadDriverDescriptions(driversFilePath, driverDescriptions);
     systemDrivers.Load(systemDriversFilePath);
+    knownMachines.LoadSummaries(dataDirectory, applications);
 }
 
 void ApplicationState::Save() const {

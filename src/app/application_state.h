@@ -12,6 +12,7 @@
 #include "app/application_versions.h"
 #include "app/driver_clones.h"
 #include "app/driver_descriptions.h"
+#include "app/known_machines.h"
 #include "app/list_files.h"
 #include "app/mame_application.h"
 #include "app/settings_store.h"
@@ -37,6 +38,8 @@ class ApplicationState {
     std::u16string clonesFilePath;
     SystemDriverSet systemDrivers;
     std::u16string systemDriversFilePath;
+    // From the facts files: the machines of each MAME that are no games.
+    KnownMachines knownMachines;
     std::int32_t lastRunWithCommandId = 50000;
 
     // Finds the running executable, chooses the data directory and loads the

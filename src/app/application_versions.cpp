@@ -1,10 +1,10 @@
 #include "app/application_versions.h"
 
 #include <algorithm>
-#include <system_error>
-
+#include <thread>
 #include <utility>
-#include "platform/thread_priority.h"
+
+#include "app/background_work.h"
 
 namespace tovrelo {
 namespace {
@@ -33,19 +33,8 @@ void ApplicationVersionReader::Start(const MameApplications& applications) {
     next_ = 0;
     remaining_ = entries_.size();
     const std::size_t readers = ReaderCount(entries_.size());
-    try {
-        for (std::size_t i = 0; i < readers; ++i) {
-            readers_.emplace_back([this] {
-                // The answers are for menus: the list being built comes first.
-                platform::LowerCallingThreadPriority();
-                ReadEntries();
-            });
-        }
-    } catch (const std::system_error&) {
-        // Out of threads: the threads running, or this one, read them all.
-    }
-    if (readers_.empty()) {
-        ReadEntries();
+    for (std::size_t i = 0; i < readers; ++i) {
+        readers_.push_back(StartInBackground([this] { ReadEntries(); }));
     }
 }
 
@@ -55,7 +44,6 @@ bool ApplicationVersionReader::Ready() const {
 
 void ApplicationVersionReader::Collect(MameApplications& applications) {
     Join();
-    ReadEntries();  // nothing left to read unless a thread failed to start
     for (auto& entry : entries_) {
         const int index = FindApplicationByPath(applications, entry.fullPath);
         if (index >= 0) {
@@ -79,7 +67,7 @@ void ApplicationVersionReader::ReadEntries() {
 
 void ApplicationVersionReader::Join() {
     for (auto& reader : readers_) {
-        reader.join();
+        reader.wait();
     }
     readers_.clear();
 }

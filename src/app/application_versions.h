@@ -7,7 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
-#include <thread>
+#include <future>
 #include <vector>
 
 #include "app/mame_application.h"
@@ -41,7 +41,7 @@ class ApplicationVersionReader {
     std::vector<MameApplication> entries_;
     std::atomic<std::size_t> next_{0};
     std::atomic<std::size_t> remaining_{0};
-    std::vector<std::thread> readers_;
+    std::vector<std::future<void>> readers_;
 };
 
 }  // namespace tovrelo

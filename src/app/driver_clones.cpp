@@ -27,15 +27,4 @@ void LoadDriverClones(std::u16string_view path, DriverClones& clones) {
     }
 }
 
-bool SaveDriverClones(const DriverClones& clones, std::u16string_view path) {
-    std::string bytes;
-    for (const auto& [clone, parent] : clones) {
-        bytes += platform::ToUtf8(clone);
-        bytes += '=';
-        bytes += platform::ToUtf8(parent);
-        bytes += "\r\n";
-    }
-    return !path.empty() && platform::ReplaceFileContents(path, bytes);
-}
-
 }  // namespace tovrelo

@@ -16,18 +16,6 @@ void LoadDriverDescriptions(std::u16string_view path, DriverDescriptions& descri
     ReadKeyValues(path, descriptions, u"=", false);
 }
 
-bool SaveDriverDescriptions(const DriverDescriptions& descriptions, std::u16string_view path) {
-    // Straight to UTF-8: a whole listing is never held as UTF-16 as well.
-    std::string bytes;
-    for (const auto& [name, description] : descriptions) {
-        bytes += platform::ToUtf8(name);
-        bytes += '=';
-        bytes += platform::ToUtf8(description);
-        bytes += "\r\n";
-    }
-    return !path.empty() && platform::ReplaceFileContents(path, bytes);
-}
-
 bool SystemDriverSet::Contains(std::u16string_view path) const {
     return index_.count(std::u16string(path)) != 0;
 }

@@ -15,11 +15,9 @@ namespace tovrelo {
 // Keys compare exactly; the map has no order.
 using DriverDescriptions = TextMap;
 
-// Adds the lines of the file to the map (missing file: map unchanged).
+// Adds the lines of the file to the map (missing file: map unchanged); the
+// file is written with WriteKeyValues.
 void LoadDriverDescriptions(std::u16string_view path, DriverDescriptions& descriptions);
-// Rewrites the whole file, one CR LF line per entry. False when it could not
-// be written; the old file is then untouched.
-bool SaveDriverDescriptions(const DriverDescriptions& descriptions, std::u16string_view path);
 
 // An ordered list of full ROM paths without duplicates, compared exactly.
 class SystemDriverSet {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/machine_facts_file.h"
 #include "platform/directory_files.h"
 #include "platform/file_system.h"
 #include "platform/unique_names.h"
@@ -18,10 +19,18 @@ constexpr std::array<std::u16string_view, 5> kStagingPrefixes = {
     u".Tovrelo.ini.tmp-", u".Drivers.lst.tmp-", u".Clones.lst.tmp-", u".System.lst.tmp-",
     u".Apps.xml.saving-"};
 
+// ".Machines-<hash>.lst.tmp-<pid>-<n>": a machine facts file's.
+bool IsFactsStagingName(std::u16string_view name) {
+    const std::size_t suffix = name.find(u".tmp-");
+    return name.starts_with(u'.') && suffix != std::u16string_view::npos &&
+           IsMachineFactsFileName(name.substr(1, suffix - 1));
+}
+
 bool IsStagingName(std::u16string_view name) {
-    return std::any_of(kStagingPrefixes.begin(), kStagingPrefixes.end(), [&](auto prefix) {
-        return name.size() > prefix.size() && name.starts_with(prefix);
-    });
+    return IsFactsStagingName(name) ||
+           std::any_of(kStagingPrefixes.begin(), kStagingPrefixes.end(), [&](auto prefix) {
+               return name.size() > prefix.size() && name.starts_with(prefix);
+           });
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 namespace tovrelo {
 
 // Removes, from the data directory, the staging files of Tovrelo.ini,
-// Apps.xml, Drivers.lst and System.lst whose process no longer runs. Those
-// of a running Tovrelo and every other file stay.
+// Apps.xml, Drivers.lst, Clones.lst, System.lst and the machine facts files
+// whose process no longer runs. Those of a running Tovrelo and every other
+// file stay.
 void RemoveLeftoverSaves(std::u16string_view dataDirectory);
 
 }  // namespace tovrelo

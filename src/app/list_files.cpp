@@ -178,4 +178,16 @@ void ReadKeyValues(std::u16string_view path, TextMap& map, std::u16string_view s
     });
 }
 
+bool WriteKeyValues(const TextMap& map, std::u16string_view path) {
+    // Straight to UTF-8: a whole listing is never held as UTF-16 as well.
+    std::string bytes;
+    for (const auto& [key, value] : map) {
+        bytes += platform::ToUtf8(key);
+        bytes += '=';
+        bytes += platform::ToUtf8(value);
+        bytes += "\r\n";
+    }
+    return !path.empty() && platform::ReplaceFileContents(path, bytes);
+}
+
 }  // namespace tovrelo

@@ -43,5 +43,9 @@ std::size_t LinesInFileAtMost(std::u16string_view path, std::uint64_t bytesPerLi
 // separator does. The map is not emptied first.
 void ReadKeyValues(std::u16string_view path, TextMap& map, std::u16string_view separator,
                    bool lowerCase);
+// Rewrites the whole file with one "key=value" CR LF line per pair, in the
+// map's order. False when it could not be written; the old file is then
+// untouched.
+bool WriteKeyValues(const TextMap& map, std::u16string_view path);
 
 }  // namespace tovrelo

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "controls/mul_div.h"
+#include "controls/font_scaling.h"
 #include "platform/random_access_file.h"
 
 namespace tovrelo {

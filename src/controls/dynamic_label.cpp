@@ -1,10 +1,13 @@
 #include "controls/dynamic_label.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
 
+#include "controls/controls_accessibility.h"
+#include "controls/mnemonic_text.h"
 #include "controls/point_font.h"
 
 namespace tovrelo {
@@ -25,6 +28,7 @@ QFont DefaultLabelFont() {
 CDynamicLabel::CDynamicLabel(QWidget* parent) : QWidget(parent) {
     // Every paint covers the whole control, so nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    InstallControlsAccessibility();
 }
 
 void CDynamicLabel::SetLabelFont(int points, int dpi, bool bold, bool italic, bool underline,
@@ -42,6 +46,20 @@ void CDynamicLabel::SetLabelText(const QString& text, bool redraw) {
     updateGeometry();
     if (redraw) {
         update();
+    }
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    NameBuddy();
+}
+
+void CDynamicLabel::SetBuddy(QWidget* control) {
+    buddy = control;
+    NameBuddy();
+}
+
+void CDynamicLabel::NameBuddy() {
+    if (buddy) {
+        buddy->setAccessibleName(WithoutMnemonicMarks(labelText));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -23,6 +24,11 @@ class CDynamicLabel : public QWidget {
     void SetLabelText(const QString& text, bool redraw);
     void SetLabelBackground(const QColor& color, bool redraw);
     void SetLabelTextColor(const QColor& color, bool redraw);
+    // The control the label names: assistive technology reads the label's
+    // text, without its "&" marks, as the control's name, and the label as
+    // the control's label. The name follows every later text.
+    void SetBuddy(QWidget* buddy);
+    QWidget* Buddy() const { return buddy; }
 
     const QString& LabelText() const { return labelText; }
     // The font drawn with; the default font once a text was set without one.
@@ -43,6 +49,7 @@ class CDynamicLabel : public QWidget {
 
   private:
     QFont DrawingFont() const;
+    void NameBuddy();
 
     QString labelText;
     std::optional<QFont> labelFont;
@@ -50,6 +57,7 @@ class CDynamicLabel : public QWidget {
     QColor labelTextColor{0, 0, 0};
     QColor labelBackColor{255, 255, 255};
     int paintCount = 0;
+    QPointer<QWidget> buddy;
 };
 
 }  // namespace tovrelo

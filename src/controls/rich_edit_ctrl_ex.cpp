@@ -9,10 +9,10 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "controls/filter_box_text.h"
 #include "controls/point_font.h"
 #include "controls/rich_edit_keys.h"
-#include "controls/story_text.h"
-#include "controls/word_span.h"
+#include "controls/word_search.h"
 #include "text/url_scheme.h"
 
 namespace tovrelo {

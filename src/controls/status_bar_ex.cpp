@@ -1,12 +1,14 @@
 #include "controls/status_bar_ex.h"
 
 #include <qdrawutil.h>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
 
+#include "controls/controls_accessibility.h"
 #include "controls/point_font.h"
 
 namespace tovrelo {
@@ -34,6 +36,7 @@ CStatusBarEx::CStatusBarEx(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     backColor = palette().color(QPalette::Button);
     paneBackColor = backColor;
+    InstallControlsAccessibility();
 }
 
 void CStatusBarEx::AddPane(std::uint32_t id, std::uint32_t style, int width, bool apply) {
@@ -52,6 +55,7 @@ void CStatusBarEx::AddPane(std::uint32_t id, std::uint32_t style, int width, boo
         shownPanes = panes.size();
         UpdateTooltipRects();
         update();
+        AnnounceText();
     }
 }
 
@@ -81,6 +85,9 @@ bool CStatusBarEx::UpdatePaneText(int index, const QString& text) {
     }
     // At once, so the counts show while the window is still busy.
     repaint();
+    if (static_cast<std::size_t>(index) < shownPanes) {
+        AnnounceText();
+    }
     return true;
 }
 
@@ -210,6 +217,11 @@ void CStatusBarEx::UpdateTooltipRects() {
     for (std::size_t i = 0; i < shownPanes; ++i) {
         panes[i].rectangle = rectangles[i];
     }
+}
+
+void CStatusBarEx::AnnounceText() {
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
 }
 
 void CStatusBarEx::DrawPane(QPainter& painter, const StatusPane& pane) const {

@@ -48,6 +48,8 @@ class CStatusBarEx : public QWidget {
     // The pane's rectangle in the bar; empty for a pane not shown.
     QRect GetItemRect(int index) const;
     int PaneCount() const { return static_cast<int>(panes.size()); }
+    // The panes shown: the first this many.
+    int ShownPaneCount() const { return static_cast<int>(shownPanes); }
     // The pane at the index; the index must be in range.
     const StatusPane& Pane(int index) const { return panes.at(static_cast<std::size_t>(index)); }
     std::optional<QFont> BarFont() const { return barFont; }
@@ -72,6 +74,9 @@ class CStatusBarEx : public QWidget {
     // Recomputes the shown panes' rectangles; the tooltips follow them.
     void UpdateTooltipRects();
     void DrawPane(QPainter& painter, const StatusPane& pane) const;
+    // Assistive technology reads the bar by the shown texts; a screen reader
+    // speaks them again when told they changed.
+    void AnnounceText();
 
     std::vector<StatusPane> panes;
     // How many panes, from the first, the bar shows (those added up to the

@@ -9,7 +9,6 @@
 #include "app/file_helpers.h"
 #include "games/clone_index.h"
 #include "games/mame_ini.h"
-#include "games/on_two_cores.h"
 #include "platform/directory_files.h"
 #include "platform/file_system.h"
 
@@ -79,8 +78,6 @@ class CatalogueScan {
     }
 
   private:
-    static constexpr std::size_t kSetsWorthASecondThread = 4096;
-
     using Clone = CloneIndex::Clone;
     using Clones = CloneIndex::Clones;
 
@@ -171,18 +168,11 @@ class CatalogueScan {
         std::vector<Clones> clones;
     };
 
-    // For a folder of a whole MAME set, the lookups of its second half, which
-    // mostly wait for memory, are made on another core meanwhile.
     Lookups LookUp(std::span<const std::u16string> shortNames) const {
         Lookups lookups{std::vector<const std::u16string*>(shortNames.size()),
                         std::vector<Clones>(shortNames.size())};
-        OnTwoCores(
-            shortNames.size(), kSetsWorthASecondThread, [&](std::size_t from, std::size_t to) {
-                const auto names = shortNames.subspan(from, to - from);
-                const auto descriptions = std::span(lookups.descriptions).subspan(from, to - from);
-                FindDescriptions(names, descriptions);
-                FindClones(names, descriptions, std::span(lookups.clones).subspan(from, to - from));
-            });
+        FindDescriptions(shortNames, lookups.descriptions);
+        FindClones(shortNames, lookups.descriptions, lookups.clones);
         return lookups;
     }
 

@@ -1,6 +1,12 @@
 #pragma once
 // Which clones each parent driver has, worked out from Clones.lst's map once
 // per scan (or on the thread that read the map, before the scan needs it).
+//
+// What its tables buy: with Debian's MAME registered over one zip per driver
+// (45,294), the whole start to the first painted list took 147 ms with them
+// and 163 ms with a std::unordered_map of parents to std::vectors of clones
+// and a std::unordered_set of the clones with a set of their own
+// (bench/run-startup, 30 runs each in turns, medians; the empty start 43 ms).
 
 #include <cstddef>
 #include <cstdint>

@@ -118,11 +118,43 @@ std::u16string ReadCaptureDetails(std::u16string_view captureFilePath,
     return ReadMachineDetails(document, labels);
 }
 
+std::u16string MachineFactLines(const MachineSummary* machine,
+                                const GameInformationLabels& labels) {
+    std::u16string text;
+    if (machine == nullptr) {
+        return text;
+    }
+    const std::u16string* status = nullptr;
+    switch (machine->driverStatus) {
+        case DriverStatus::kGood:
+            status = &labels.statusWorking;
+            break;
+        case DriverStatus::kImperfect:
+            status = &labels.statusImperfect;
+            break;
+        case DriverStatus::kPreliminary:
+            status = &labels.statusPreliminary;
+            break;
+        case DriverStatus::kUnknown:
+            break;
+    }
+    if (status != nullptr) {
+        text += labels.driverStatus + *status + u"\r\n";
+    }
+    if (machine->flags & kMachineBios) {
+        text += labels.machineKind + labels.kindBios + u"\r\n";
+    } else if (machine->flags & kMachineDevice) {
+        text += labels.machineKind + labels.kindDevice + u"\r\n";
+    }
+    return text;
+}
+
 std::u16string BuildGameInformation(const GameEntry& entry, const MameApplications& applications,
                                     std::u16string_view captureFilePath,
                                     const std::function<void()>& poll,
                                     const TextList& mameIniFallbacks,
-                                    const GameInformationLabels& labels) {
+                                    const GameInformationLabels& labels,
+                                    const MachineSummary* machine) {
     if (!FileExists(entry.executablePath)) {
         return {};
     }
@@ -132,6 +164,7 @@ std::u16string BuildGameInformation(const GameEntry& entry, const MameApplicatio
     CaptureMameOutput(entry.executablePath, {u"-listxml", entry.shortName}, entry.workingDirectory,
                       captureFilePath, options);
     std::u16string text = ReadCaptureDetails(captureFilePath, labels);
+    text += MachineFactLines(machine, labels);
     const int application = FindApplicationByPath(applications, entry.executablePath);
     if (application >= 0) {
         const MameApplication& found = applications[static_cast<std::size_t>(application)];

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/machine_facts_file.h"
 #include "app/mame_application.h"
 #include "games/game_entry.h"
 #include "games/mame_ini.h"
@@ -27,6 +28,14 @@ struct GameInformationLabels {
     std::u16string emulator = u"Emulator: ";
     std::u16string driver = u"Driver: ";
     std::u16string savedStatesCount = u"Saved states count: ";
+    // From the machine facts, below what MAME reported.
+    std::u16string driverStatus = u"Status: ";
+    std::u16string statusWorking = u"working";
+    std::u16string statusImperfect = u"imperfect";
+    std::u16string statusPreliminary = u"preliminary";
+    std::u16string machineKind = u"Kind: ";
+    std::u16string kindBios = u"BIOS";
+    std::u16string kindDevice = u"device";
 };
 
 // The artpath directories of the entry's MAME, each ending in the separator;
@@ -55,13 +64,21 @@ std::u16string ReadMachineDetails(MarkupDocument& document,
 std::u16string ReadCaptureDetails(std::u16string_view captureFilePath,
                                   const GameInformationLabels& labels = {});
 
+// The "Status" line (the driver's own verdict: working, imperfect or
+// preliminary) and, for a BIOS or a device, the "Kind" line, each ending in
+// CR LF; "" for a machine the facts do not know (nullptr).
+std::u16string MachineFactLines(const MachineSummary* machine,
+                                const GameInformationLabels& labels = {});
+
 // Runs the entry's MAME with "-listxml" and the short name into the capture
-// file and builds the whole text; "" when the executable does not exist. poll
-// is called now and then while MAME runs.
+// file and builds the whole text, with the machine's facts (when known) below
+// what MAME reported; "" when the executable does not exist. poll is called
+// now and then while MAME runs.
 std::u16string BuildGameInformation(const GameEntry& entry, const MameApplications& applications,
                                     std::u16string_view captureFilePath,
                                     const std::function<void()>& poll = {},
                                     const TextList& mameIniFallbacks = DefaultMameIniFallbacks(),
-                                    const GameInformationLabels& labels = {});
+                                    const GameInformationLabels& labels = {},
+                                    const MachineSummary* machine = nullptr);
 
 }  // namespace tovrelo

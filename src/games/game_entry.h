@@ -18,6 +18,9 @@ struct GameEntry {
     std::u16string romPath, sizeText;
     bool isSystemDriver =
         false;  // system drivers show the program's own system-driver icon instead
+    // A system driver because its MAME names the machine no game (a BIOS, a
+    // device, not runnable), not (only) because the user flagged its set.
+    bool isSystemMachine = false;
 };
 
 }  // namespace tovrelo

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <future>
+#include <mutex>
 #include <string_view>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 
 #include "games/catalogue_refresh.h"
 #include "games/on_two_cores.h"
 #include "games/unit_search.h"
-#include "platform/thread_priority.h"
 #include "text/text_functions.h"
 
 namespace tovrelo {
@@ -30,32 +28,33 @@ struct GameListModel::CatalogueData {
     std::vector<std::uint32_t> descriptionOrder;
     std::int32_t unflaggedCount = 0;
     // By entry index: the size texts of entries scanned without theirs, once
-    // their rows have been shown (a few screens of them, mostly).
+    // their rows have been shown (a few screens of them, mostly). Filled by
+    // the size lookups' thread too; a text once there never moves.
+    mutable std::mutex sizeTextsMutex;
     mutable std::unordered_map<std::uint32_t, std::u16string> sizeTextsWhenShown;
-    // The folding of the texts above while it may still run; declared last, so
-    // that it is waited for before anything it reads or writes goes.
-    std::shared_future<void> folding;
 
-    // Rethrows what stopped the folding, as a folding done in place would.
-    void WaitForFoldedTexts() const {
-        if (folding.valid()) {
-            folding.get();
+    // The size text known for the entry, or nullptr.
+    const std::u16string* KnownSizeText(std::uint32_t index) const {
+        const GameEntry& entry = entries[index];
+        if (!entry.sizeText.empty()) {
+            return &entry.sizeText;
         }
+        std::lock_guard lock(sizeTextsMutex);
+        const auto known = sizeTextsWhenShown.find(index);
+        return known != sizeTextsWhenShown.end() ? &known->second : nullptr;
+    }
+
+    const std::u16string& KeepSizeText(std::uint32_t index, std::u16string text) const {
+        std::lock_guard lock(sizeTextsMutex);
+        return sizeTextsWhenShown.try_emplace(index, std::move(text)).first->second;
     }
 };
 
 namespace {
 
-// Entries of a catalogue whose texts are folded on another core.
-constexpr std::size_t kFoldedMeanwhile = 8192;
-
-char16_t Folded(char16_t unit) {
-    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
-}
-
 char16_t* CopyFolded(char16_t* out, std::u16string_view text) {
     for (const char16_t unit : text) {
-        *out++ = Folded(unit);
+        *out++ = FoldAsciiCase(unit);
     }
     return out;
 }
@@ -73,7 +72,7 @@ using SortKey = std::array<std::uint64_t, kPrefixUnits / 4>;
 SortKey SortPrefix(std::u16string_view text) {
     SortKey prefix{};
     for (std::size_t i = 0; i < kPrefixUnits; ++i) {
-        prefix[i / 4] = (prefix[i / 4] << 16) | (i < text.size() ? Folded(text[i]) : 0u);
+        prefix[i / 4] = (prefix[i / 4] << 16) | (i < text.size() ? FoldAsciiCase(text[i]) : 0u);
     }
     return prefix;
 }
@@ -82,8 +81,8 @@ SortKey SortPrefix(std::u16string_view text) {
 bool FoldedLess(std::u16string_view x, std::u16string_view y) {
     const std::size_t common = std::min(x.size(), y.size());
     for (std::size_t k = 0; k < common; ++k) {
-        const char16_t a = Folded(x[k]);
-        const char16_t b = Folded(y[k]);
+        const char16_t a = FoldAsciiCase(x[k]);
+        const char16_t b = FoldAsciiCase(y[k]);
         if (a != b) {
             return a < b;
         }
@@ -173,10 +172,14 @@ void GameListModel::SortByDescription(CatalogueData& data) {
 }
 
 GameListModel::GameListModel()
-    : catalogue(std::make_shared<CatalogueData>()), shownSource(catalogue) {}
+    : catalogue(std::make_shared<CatalogueData>()),
+      shownSource(catalogue),
+      sizeLookups(std::make_unique<BackgroundLookups>()) {}
 
-// Folds every text, in catalogue order or in the given order of the entries.
-void GameListModel::FoldTexts(CatalogueData& data, const std::vector<std::uint32_t>* order) {
+GameListModel::~GameListModel() = default;
+
+// Folds every text, in description order.
+void GameListModel::FoldTexts(CatalogueData& data) {
     std::size_t units = 0;
     for (const auto& entry : data.entries) {
         units += entry.description.size() + entry.shortName.size();
@@ -187,7 +190,7 @@ void GameListModel::FoldTexts(CatalogueData& data, const std::vector<std::uint32
     char16_t* const start = data.folded.data();
     char16_t* next = start;
     for (std::size_t p = 0; p < data.entries.size(); ++p) {
-        const GameEntry& entry = data.entries[order != nullptr ? (*order)[p] : p];
+        const GameEntry& entry = data.entries[data.descriptionOrder[p]];
         next = CopyFolded(next, entry.description);
         data.offsets.push_back(static_cast<std::size_t>(next - start));
         next = CopyFolded(next, entry.shortName);
@@ -206,26 +209,9 @@ GameListModel::PreparedCatalogue GameListModel::Prepare(std::vector<GameEntry> e
         data->unflaggedCount += entry.isSystemDriver ? 0 : 1;
     }
     // Sorted once, then the folded texts laid out in the sorted order, so that
-    // every rebuild, filtered or not, keeps it for free. Rows are shown without
-    // them: a whole catalogue's are laid out on another core meanwhile, ready
-    // long before the first keystroke (which waits for them otherwise). The
-    // window, and the display server drawing it, go first.
+    // every rebuild, filtered or not, keeps it for free.
     SortByDescription(*data);
-    CatalogueData* const unfolded = data.get();
-    const auto fold = [unfolded] { FoldTexts(*unfolded, &unfolded->descriptionOrder); };
-    if (data->entries.size() >= kFoldedMeanwhile) {
-        try {
-            data->folding = std::async(std::launch::async, [fold] {
-                                platform::LowerCallingThreadPriority();
-                                fold();
-                            }).share();
-        } catch (const std::system_error&) {
-            // No thread to be had: folded here.
-        }
-    }
-    if (!data->folding.valid()) {
-        fold();
-    }
+    FoldTexts(*data);
     PreparedCatalogue prepared;
     prepared.data = std::move(data);
     return prepared;
@@ -251,7 +237,6 @@ bool GameListModel::Matches(const CatalogueData& data, std::size_t position) con
 void GameListModel::CollectFolded(const CatalogueData& data, bool hideSystemDrivers) {
     // One search through all folded texts at once; a hit that runs past the end
     // of its description or short name does not count.
-    data.WaitForFoldedTexts();
     const std::u16string_view folded = data.folded;
     const std::size_t count = data.entries.size();
     std::size_t position = 0, from = 0;
@@ -279,7 +264,7 @@ void GameListModel::CollectFolded(const CatalogueData& data, bool hideSystemDriv
     }
 }
 
-void GameListModel::RebuildShownEntries([[maybe_unused]] bool sort) {
+void GameListModel::RebuildShownEntries() {
     shownSource = catalogue;
     const CatalogueData& data = *shownSource;
     shownEntries.clear();
@@ -302,8 +287,6 @@ void GameListModel::RebuildShownEntries([[maybe_unused]] bool sort) {
         }
     }
     shownEntries.shrink_to_fit();
-    // The pass above went in description order, so the rows are sorted with or
-    // without the sort flag; there is no other sort key to honour.
 }
 
 std::int32_t GameListModel::CountAvailable() const {
@@ -320,15 +303,43 @@ const GameEntry& GameListModel::ShownEntry(std::size_t row) const {
 const std::u16string& GameListModel::ShownSizeText(std::size_t row) const {
     const CatalogueData& data = *shownSource;
     const std::uint32_t index = shownEntries[row];
-    const GameEntry& entry = data.entries[index];
-    if (!entry.sizeText.empty()) {
-        return entry.sizeText;
+    if (const std::u16string* known = data.KnownSizeText(index)) {
+        return *known;
     }
-    auto [text, added] = data.sizeTextsWhenShown.try_emplace(index);
-    if (added) {
-        text->second = SizeTextOfSet(entry.romPath);
+    return data.KeepSizeText(index, SizeTextOfSet(data.entries[index].romPath));
+}
+
+std::u16string GameListModel::KnownSizeText(std::size_t row) const {
+    const std::u16string* known = shownSource->KnownSizeText(shownEntries[row]);
+    return known != nullptr ? *known : std::u16string();
+}
+
+void GameListModel::LookUpSizes(std::size_t firstRow, std::size_t endRow) const {
+    std::vector<BackgroundLookups::Lookup> lookups;
+    const std::weak_ptr<const CatalogueData> source = shownSource;
+    for (std::size_t row = firstRow; row < std::min(endRow, shownEntries.size()); ++row) {
+        const std::uint32_t index = shownEntries[row];
+        if (shownSource->KnownSizeText(index) != nullptr) {
+            continue;
+        }
+        // Kept with its catalogue, or dropped when that is gone.
+        lookups.push_back([source, index, path = shownSource->entries[index].romPath, this] {
+            std::u16string text = SizeTextOfSet(path);
+            if (const auto data = source.lock()) {
+                data->KeepSizeText(index, std::move(text));
+                if (sizesArrived) {
+                    sizesArrived();
+                }
+            }
+        });
     }
-    return text->second;
+    if (!lookups.empty()) {
+        sizeLookups->Replace(std::move(lookups));
+    }
+}
+
+void GameListModel::StopSizeLookups() {
+    sizeLookups->Stop();
 }
 
 }  // namespace tovrelo

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/background_lookups.h"
 #include "games/game_entry.h"
 
 namespace tovrelo {
@@ -28,6 +30,7 @@ class GameListModel {
     std::int16_t sortOrder = 0;
 
     GameListModel();
+    ~GameListModel();
 
     // A catalogue with its sort order and folded texts worked out, ready to be
     // taken by SetCatalogue at no further cost.
@@ -51,10 +54,10 @@ class GameListModel {
 
     // Derives the shown rows from the catalogue in one pass, in description
     // order ignoring the case of A-Z (equal descriptions in no particular
-    // order). The order is worked out once per catalogue, so a rebuild without
-    // the sort flag, one per keystroke in the filter, keeps it as well instead
-    // of the order in which the refresh found the zips.
-    void RebuildShownEntries(bool sort);
+    // order). The order is worked out once per catalogue, so every rebuild,
+    // one per keystroke in the filter, keeps it instead of the order in which
+    // the refresh found the zips.
+    void RebuildShownEntries();
 
     // The catalogue's size, or with system drivers hidden the number of its
     // entries not flagged as system drivers.
@@ -64,9 +67,21 @@ class GameListModel {
     // Valid for row < ShownCount() until the next rebuild.
     const GameEntry& ShownEntry(std::size_t row) const;
     // The row's size text: its entry's, or for an entry scanned without it,
-    // the size of its set worked out when first asked for and kept with the
-    // catalogue. For the window's thread alone.
+    // the size of its set worked out now when it is not known yet, and kept
+    // with the catalogue.
     const std::u16string& ShownSizeText(std::size_t row) const;
+    // The row's size text as far as it is known, without asking the disk:
+    // empty for a set whose size is still to be worked out.
+    std::u16string KnownSizeText(std::size_t row) const;
+    // Has the sizes of the rows [firstRow, endRow) not known yet worked out on
+    // another thread, in their order, instead of those asked for before;
+    // sizesArrived is called on that thread after each.
+    void LookUpSizes(std::size_t firstRow, std::size_t endRow) const;
+    // Called, on the thread that worked it out, whenever a size asked for by
+    // LookUpSizes has become known. Set it before the first LookUpSizes.
+    std::function<void()> sizesArrived;
+    // No size arrives after it returns.
+    void StopSizeLookups();
 
   private:
     // Case-sensitive filtering of the entry at a position of the description
@@ -74,13 +89,15 @@ class GameListModel {
     bool Matches(const CatalogueData& data, std::size_t position) const;
     // Appends the entries whose folded texts hold the filter.
     void CollectFolded(const CatalogueData& data, bool hideSystemDrivers);
-    static void FoldTexts(CatalogueData& data, const std::vector<std::uint32_t>* order);
+    static void FoldTexts(CatalogueData& data);
     static void SortByDescription(CatalogueData& data);
 
     std::shared_ptr<const CatalogueData> catalogue;
     // The catalogue the rows were taken from, kept alive until the next rebuild.
     std::shared_ptr<const CatalogueData> shownSource;
     std::vector<std::uint32_t> shownEntries;
+    // Declared after sizesArrived, which it calls: it stops first.
+    std::unique_ptr<BackgroundLookups> sizeLookups;
 };
 
 }  // namespace tovrelo

@@ -1,32 +1,31 @@
 #pragma once
-// Splitting a long run of work between two processor cores: the scan's
-// lookups and the sort of a whole MAME set's catalogue.
+// Splitting a long run of work between two processor cores: the sort of a
+// whole MAME set's catalogue.
+//
+// What it buys: with Debian's MAME registered over one zip per driver
+// (45,294), the whole start to the first painted list took 163 ms with the
+// sort on two cores and 179 ms with one std::sort of the same comparisons
+// (bench/run-startup, 30 runs each in turns, medians; the empty start 43 ms).
+// Looking the listed sets up on two cores bought 3 ms and was dropped.
 
 #include <cstddef>
-#include <future>
-#include <system_error>
+
+#include "app/background_work.h"
 
 namespace tovrelo {
 
 // Does work(from, to) for the positions [0, count): from worthASecondThread
-// positions on, the second half on another core, when there is one. The work
-// must not throw. True when the halves were done apart, at [0, count / 2)
-// and [count / 2, count).
+// positions on, the second half on another core. The work must not throw.
+// True when the halves were done apart, at [0, count / 2) and
+// [count / 2, count).
 template <typename Work>
 bool OnTwoCores(std::size_t count, std::size_t worthASecondThread, Work work) {
-    const std::size_t half = count / 2;
-    std::future<void> second;
-    if (count >= worthASecondThread) {
-        try {
-            second = std::async(std::launch::async, [&] { work(half, count); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the whole is done here.
-        }
-    }
-    if (!second.valid()) {
+    if (count < worthASecondThread) {
         work(std::size_t{0}, count);
         return false;
     }
+    const std::size_t half = count / 2;
+    auto second = StartInBackground([&work, half, count] { work(half, count); });
     work(std::size_t{0}, half);
     second.get();
     return true;

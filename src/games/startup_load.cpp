@@ -1,28 +1,12 @@
 #include "games/startup_load.h"
 
-#include <system_error>
 #include <utility>
 
+#include "app/background_work.h"
 #include "games/catalogue_refresh.h"
+#include "games/system_machine_flags.h"
 
 namespace tovrelo {
-namespace {
-
-// The work's result to come from a thread of its own, or without a thread to
-// be had, done here and now.
-template <typename Work>
-auto StartOrDo(Work work) -> std::future<decltype(work())> {
-    try {
-        return std::async(std::launch::async, std::move(work));
-    } catch (const std::system_error&) {
-        std::promise<decltype(work())> done;
-        done.set_value(work());
-        return done.get_future();
-    }
-}
-
-}  // namespace
-
 StartupLoad::~StartupLoad() {
     if (running_.valid()) {
         running_.wait();
@@ -32,7 +16,7 @@ StartupLoad::~StartupLoad() {
 StartupLoad::Result StartupLoad::Run(ApplicationState& state, const TextList& mameIniFallbacks) {
     // The folders are listed while the driver lists are read; the sizes of
     // the sets wait for their rows to be shown.
-    std::future<CatalogueListing> listing = StartOrDo([&state, &mameIniFallbacks] {
+    std::future<CatalogueListing> listing = StartInBackground([&state, &mameIniFallbacks] {
         return ListCatalogueFolders(state.applications, mameIniFallbacks, SetSizes::kWhenShown);
     });
     // The clones are indexed before Drivers.lst, the larger list, is read;
@@ -47,6 +31,7 @@ StartupLoad::Result StartupLoad::Run(ApplicationState& state, const TextList& ma
     std::vector<GameEntry> entries =
         ScanListedCatalogue(std::move(listed), state.driverDescriptions, state.systemDrivers,
                             result.iconFiles, state.driverClones, cloneIndex);
+    FlagMachinesThatAreNoGames(state.knownMachines, state.systemDrivers, entries);
     result.catalogue = GameListModel::Prepare(std::move(entries));
     return result;
 }
@@ -54,7 +39,7 @@ StartupLoad::Result StartupLoad::Run(ApplicationState& state, const TextList& ma
 void StartupLoad::Start(ApplicationState& state, TextList mameIniFallbacks) {
     Finish();
     state_ = &state;
-    running_ = StartOrDo(
+    running_ = StartInBackground(
         [&state, fallbacks = std::move(mameIniFallbacks)] { return Run(state, fallbacks); });
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "text/text_functions.h"
+
 namespace tovrelo {
 namespace {
 
@@ -179,10 +181,6 @@ constexpr auto kTable = [] {
 
 static_assert(std::ranges::adjacent_find(kTable, {}, &CodePageName::name) == kTable.end(),
               "every name maps to one code page");
-
-char16_t FoldAsciiCase(char16_t unit) {
-    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
-}
 
 }  // namespace
 

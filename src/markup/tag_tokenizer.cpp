@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/text_functions.h"
+
 namespace tovrelo {
 namespace {
 
@@ -25,10 +27,6 @@ bool EndsName(char16_t unit) {
 
 bool IsNameArgumentBoundary(char16_t unit) {
     return unit == u' ' || unit == u'/' || unit == u'=' || unit == u'[' || unit == u']';
-}
-
-char16_t FoldAscii(char16_t unit) {
-    return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
 }
 
 bool IsQuote(char16_t unit) {
@@ -74,7 +72,7 @@ bool NamesMatch(std::u16string_view tagName, std::u16string_view argument, bool 
     }
     if (ignoreAsciiCase) {
         for (std::size_t i = 0; i < n; ++i) {
-            if (FoldAscii(tagName[i]) != FoldAscii(argument[i])) {
+            if (FoldAsciiCase(tagName[i]) != FoldAsciiCase(argument[i])) {
                 return false;
             }
         }

@@ -9,28 +9,12 @@
 #include <utility>
 
 #include "platform/file_system.h"
+#include "platform/name_endings.h"
 #include "platform/system_calls.h"
 #include "platform/unicode.h"
 
 namespace tovrelo::platform {
 namespace {
-
-char FoldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EndsWithIgnoringAsciiCase(std::string_view name, std::string_view extension) {
-    if (name.size() < extension.size()) {
-        return false;
-    }
-    const std::string_view tail = name.substr(name.size() - extension.size());
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        if (FoldAscii(tail[i]) != FoldAscii(extension[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::u16string WithSeparator(std::u16string_view directory) {
     std::u16string prefix(directory);
@@ -38,18 +22,6 @@ std::u16string WithSeparator(std::u16string_view directory) {
         prefix.push_back(kPathSeparator);
     }
     return prefix;
-}
-
-// The index of the first extension the name ends in, or -1.
-int MatchingExtension(std::string_view name, std::initializer_list<std::string_view> extensions) {
-    int index = 0;
-    for (const std::string_view extension : extensions) {
-        if (EndsWithIgnoringAsciiCase(name, extension)) {
-            return index;
-        }
-        ++index;
-    }
-    return -1;
 }
 
 // The prefix and the name in one string of its final size: a whole ROM
@@ -192,7 +164,7 @@ std::uint64_t SizeOfFilesIn(std::u16string_view folder) {
 
 std::uint64_t SizeOfSet(std::u16string_view path) {
     struct stat info {};
-    if (stat(NativePath(path).c_str(), &info) != 0) {
+    if (Calls().stat(NativePath(path).c_str(), &info) != 0) {
         return 0;
     }
     return S_ISDIR(info.st_mode) ? SizeOfFilesIn(path) : static_cast<std::uint64_t>(info.st_size);

@@ -3,28 +3,11 @@
 #include <windows.h>
 
 #include "platform/file_system.h"
+#include "platform/name_endings.h"
 #include "platform/system_calls.h"
 
 namespace tovrelo::platform {
 namespace {
-
-char16_t FoldAscii(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-bool EndsWithIgnoringAsciiCase(std::wstring_view name, std::string_view extension) {
-    if (name.size() < extension.size()) {
-        return false;
-    }
-    const std::wstring_view tail = name.substr(name.size() - extension.size());
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        if (FoldAscii(static_cast<char16_t>(tail[i])) !=
-            FoldAscii(static_cast<unsigned char>(extension[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::u16string WithSeparator(std::u16string_view directory) {
     std::u16string prefix(directory);
@@ -62,18 +45,6 @@ bool ForEachEntry(const std::u16string& prefix, Visit visit) {
     } while (Calls().findNextFile(find, &data));
     Calls().findClose(find);
     return true;
-}
-
-// The index of the first extension the name ends in, or -1.
-int MatchingExtension(std::wstring_view name, std::initializer_list<std::string_view> extensions) {
-    int index = 0;
-    for (const std::string_view extension : extensions) {
-        if (EndsWithIgnoringAsciiCase(name, extension)) {
-            return index;
-        }
-        ++index;
-    }
-    return -1;
 }
 
 }  // namespace

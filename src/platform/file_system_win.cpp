@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/file_replacement.h"
 #include "platform/system_calls.h"
 #include "platform/unicode.h"
 #include "platform/unique_names.h"
@@ -42,58 +43,6 @@ constexpr std::size_t kLongPathFrom = MAX_PATH - 12;
 bool GetAttributes(std::u16string_view path, WIN32_FILE_ATTRIBUTE_DATA& data) {
     return !path.empty() &&
            GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data) != 0;
-}
-
-bool WriteAll(HANDLE file, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
-        DWORD written = 0;
-        if (!Calls().writeFile(file, bytes.data() + done, chunk, &written, nullptr)) {
-            return false;
-        }
-        if (written == 0) {
-            SetLastError(ERROR_DISK_FULL);
-            return false;
-        }
-        done += written;
-    }
-    return true;
-}
-
-std::wstring TemporaryPathBeside(std::u16string_view path) {
-    const std::size_t slash = path.find_last_of(u"\\/");
-    const std::size_t nameStart = slash == std::u16string_view::npos ? 0 : slash + 1;
-    std::u16string temporary(path.substr(0, nameStart));
-    temporary += u'.';
-    temporary += path.substr(nameStart);
-    temporary += u".tmp";
-    temporary += UniqueNameSuffix();
-    return WidePath(temporary);
-}
-
-// A file that another program holds against writers would not take a plain
-// write either. Asking first also spares the system's replace a failure
-// halfway, which can leave a temporary file of its own behind (Wine does).
-bool CanWriteInPlace(const std::wstring& target) {
-    Handle file(Calls().createFile(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file.IsOpen();
-}
-
-// Puts the written temporary file in the target's place. ReplaceFileW keeps
-// the target's attributes, security and streams as a plain write would; a
-// target that is not there (or went meanwhile) is a plain move.
-bool MoveInPlace(const std::wstring& temporary, const std::wstring& target, bool exists) {
-    if (exists && Calls().replaceFile(target.c_str(), temporary.c_str(), nullptr,
-                                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-        return true;
-    }
-    if (exists && GetLastError() != ERROR_FILE_NOT_FOUND) {
-        return false;
-    }
-    return Calls().moveFileEx(temporary.c_str(), target.c_str(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 }  // namespace
@@ -218,49 +167,8 @@ std::optional<std::string> ReadFileBytes(std::u16string_view path) {
 }
 
 bool ReplaceFileContents(std::u16string_view path, std::string_view bytes) {
-    if (path.empty()) {
-        errno = ENOENT;
-        return false;
-    }
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    const bool exists = GetAttributes(path, data);
-    if (exists && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        errno = EISDIR;
-        return false;
-    }
-    // A read-only file would not take a plain write, so it is not replaced.
-    if (exists && (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        errno = EACCES;
-        return false;
-    }
-    const std::wstring target = WidePath(path);
-    if (exists && !CanWriteInPlace(target)) {
-        errno = ErrnoFromLastError();
-        return false;
-    }
-    const std::wstring temporary = TemporaryPathBeside(path);
-    Handle file(Calls().createFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen()) {
-        errno = ErrnoFromLastError();
-        return false;
-    }
-    bool ok = WriteAll(file.Get(), bytes) && Calls().flushFileBuffers(file.Get());
-    DWORD error = GetLastError();
-    if (!file.Close() && ok) {
-        ok = false;
-        error = GetLastError();
-    }
-    if (ok && !MoveInPlace(temporary, target, exists)) {
-        ok = false;
-        error = GetLastError();
-    }
-    if (!ok) {
-        Calls().deleteFile(temporary.c_str());
-        SetLastError(error);
-        errno = ErrnoFromLastError();
-    }
-    return ok;
+    FileReplacement replacement(path);
+    return replacement.IsOpen() && replacement.Write(bytes) && replacement.Commit();
 }
 
 bool CreateOrTruncateFile(std::u16string_view path, bool truncate) {

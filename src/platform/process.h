@@ -48,6 +48,29 @@ std::optional<std::string> RunAndReadOutput(const ArgumentVector& arguments,
                                             std::u16string_view workingDirectory,
                                             std::chrono::milliseconds timeLimit);
 
+// How a child whose output was read through a pipe ended.
+struct PipedRun {
+    ProcessOutcome outcome = ProcessOutcome::kNotStarted;
+    // kExited with exit code 0: not killed by anyone, not crashed, no error
+    // reported. Only such a child's output is known to be whole.
+    bool succeeded = false;
+};
+
+// Called with each piece of the child's output as it comes, in order; false
+// stops the child.
+using OutputConsumer = std::function<bool(std::string_view bytes)>;
+
+// Runs the program with its stdout into a pipe and hands the output to
+// consume as it comes, so that an answer of any size is never held whole.
+// keepGoing (if given) is asked at least every 100 ms while the child runs;
+// false stops it. A child that is stopped, or still running at the time
+// limit, is killed with everything it started, reaped, and reported as
+// kKilled. After the end of its output the child is still waited for, within
+// the same time limit.
+PipedRun RunWithOutputToPipe(const ArgumentVector& arguments, std::u16string_view workingDirectory,
+                             std::chrono::milliseconds timeLimit, const OutputConsumer& consume,
+                             const std::function<bool()>& keepGoing = {});
+
 // Starts the program in a session of its own and does not wait for it; no
 // zombie is left behind. False when it could not be started.
 //

@@ -151,10 +151,11 @@ pid_t Spawn(const ArgumentVector& arguments, std::u16string_view workingDirector
     return pid;
 }
 
-// Reaps the child when it has ended.
-bool HasEnded(pid_t pid) {
+// Reaps the child when it has ended, leaving its wait status in status when
+// asked for (-1 when someone else reaped it).
+bool HasEnded(pid_t pid, int* status = nullptr) {
     for (;;) {
-        const pid_t result = waitpid(pid, nullptr, WNOHANG);
+        const pid_t result = waitpid(pid, status, WNOHANG);
         if (result == pid) {
             return true;
         }
@@ -162,6 +163,9 @@ bool HasEnded(pid_t pid) {
             return false;
         }
         if (errno != EINTR) {
+            if (status != nullptr) {
+                *status = -1;
+            }
             return true;  // no such child any more: someone else reaped it
         }
     }
@@ -190,11 +194,13 @@ int OpenProcessDescriptor(pid_t pid) {
     return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 }
 
-// True when the child ended (and was reaped) before the deadline.
-bool WaitForEnd(pid_t pid, Clock::time_point deadline, const std::function<void()>& poll) {
+// True when the child ended (and was reaped) before the deadline; its wait
+// status goes to status when asked for.
+bool WaitForEnd(pid_t pid, Clock::time_point deadline, const std::function<void()>& poll,
+                int* status = nullptr) {
     const Descriptor processFd(OpenProcessDescriptor(pid));
     for (;;) {
-        if (HasEnded(pid)) {
+        if (HasEnded(pid, status)) {
             return true;
         }
         const milliseconds slice = SliceUntil(deadline, kPollInterval);
@@ -239,6 +245,55 @@ bool ReadToEnd(int fd, Clock::time_point deadline, std::string& output) {
         }
         const std::size_t room = kReadOutputLimit - output.size();
         output.append(buffer, std::min(static_cast<std::size_t>(n), room));
+    }
+}
+
+constexpr milliseconds kStopCheckInterval{100};
+constexpr std::size_t kPipePieceSize = 64 * 1024;
+
+enum class Streamed { kEnd, kStopped, kDeadline };
+
+// Hands every piece read from fd to consume until the end of the stream,
+// the deadline, a failed read or a stop.
+Streamed StreamToEnd(int fd, Clock::time_point deadline, const OutputConsumer& consume,
+                     const std::function<bool()>& keepGoing) {
+    std::string buffer(kPipePieceSize, '\0');
+    for (;;) {
+        if (keepGoing && !keepGoing()) {
+            return Streamed::kStopped;
+        }
+        const milliseconds slice = SliceUntil(deadline, kStopCheckInterval);
+        if (slice.count() == 0) {
+            return Streamed::kDeadline;
+        }
+        pollfd watched{fd, POLLIN, 0};
+        if (::poll(&watched, 1, static_cast<int>(slice.count())) <= 0) {
+            continue;  // timeout or signal: the deadline and the stop are checked above
+        }
+        const ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
+        if (n <= 0) {
+            return Streamed::kEnd;
+        }
+        if (!consume(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
+            return Streamed::kStopped;
+        }
+    }
+}
+
+// Waits for the child after its output has ended, still heeding the stop.
+bool WaitForEndOrStop(pid_t pid, Clock::time_point deadline, const std::function<bool()>& keepGoing,
+                      int& status) {
+    for (;;) {
+        const auto slice = std::min(deadline, Clock::now() + kStopCheckInterval);
+        if (WaitForEnd(pid, slice, {}, &status)) {
+            return true;
+        }
+        if (Clock::now() >= deadline || (keepGoing && !keepGoing())) {
+            return false;
+        }
     }
 }
 
@@ -334,6 +389,30 @@ std::optional<std::string> RunAndReadOutput(const ArgumentVector& arguments,
     }
     KillAndReap(pid);
     return std::nullopt;
+}
+
+PipedRun RunWithOutputToPipe(const ArgumentVector& arguments, std::u16string_view workingDirectory,
+                             milliseconds timeLimit, const OutputConsumer& consume,
+                             const std::function<bool()>& keepGoing) {
+    const auto deadline = Clock::now() + timeLimit;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        return {};
+    }
+    Descriptor readEnd(ends[0]);
+    Descriptor writeEnd(ends[1]);
+    const pid_t pid = Spawn(arguments, workingDirectory, writeEnd.Get());
+    writeEnd.Close();
+    if (pid < 0) {
+        return {};
+    }
+    int status = -1;
+    if (StreamToEnd(readEnd.Get(), deadline, consume, keepGoing) == Streamed::kEnd &&
+        WaitForEndOrStop(pid, deadline, keepGoing, status)) {
+        return {ProcessOutcome::kExited, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+    }
+    KillAndReap(pid);
+    return {ProcessOutcome::kKilled, false};
 }
 
 bool StartDetached(const ArgumentVector& arguments, std::u16string_view workingDirectory) {

@@ -304,7 +304,90 @@ bool ReadToEnd(HANDLE pipe, Clock::time_point deadline, std::string& output) {
     }
 }
 
+constexpr DWORD kStopCheckMilliseconds = 100;
+constexpr DWORD kPipePieceSize = 64 * 1024;
+
+enum class Streamed { kEnd, kStopped, kDeadline };
+
+// Hands every piece read from the pipe to consume until every writer is
+// gone, the deadline, a failed read or a stop. Anonymous pipes cannot be
+// waited on, so the pipe is looked at in short pauses.
+Streamed StreamToEnd(HANDLE pipe, Clock::time_point deadline, const OutputConsumer& consume,
+                     const std::function<bool()>& keepGoing) {
+    std::string buffer(kPipePieceSize, '\0');
+    auto nextCheck = Clock::now();
+    for (;;) {
+        if (Clock::now() >= nextCheck) {
+            if (keepGoing && !keepGoing()) {
+                return Streamed::kStopped;
+            }
+            nextCheck = Clock::now() + milliseconds(kStopCheckMilliseconds);
+        }
+        DWORD available = 0;
+        if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
+            return Streamed::kEnd;  // every writer is gone and nothing is left
+        }
+        if (available == 0) {
+            const DWORD slice = SliceUntil(deadline, kPipePauseMilliseconds);
+            if (slice == 0) {
+                return Streamed::kDeadline;
+            }
+            Sleep(slice);
+            continue;
+        }
+        DWORD n = 0;
+        if (!ReadFile(pipe, buffer.data(), std::min(available, kPipePieceSize), &n, nullptr) ||
+            n == 0) {
+            return Streamed::kEnd;
+        }
+        if (!consume(std::string_view(buffer.data(), n))) {
+            return Streamed::kStopped;
+        }
+    }
+}
+
+// Waits for the child after its output has ended, still heeding the stop.
+bool WaitForEndOrStop(const JobChild& child, Clock::time_point deadline,
+                      const std::function<bool()>& keepGoing) {
+    for (;;) {
+        const auto slice = std::min(deadline, Clock::now() + milliseconds(kStopCheckMilliseconds));
+        if (WaitForEnd(child, slice, {})) {
+            return true;
+        }
+        if (Clock::now() >= deadline || (keepGoing && !keepGoing())) {
+            return false;
+        }
+    }
+}
+
 }  // namespace
+
+PipedRun RunWithOutputToPipe(const ArgumentVector& arguments, std::u16string_view workingDirectory,
+                             milliseconds timeLimit, const OutputConsumer& consume,
+                             const std::function<bool()>& keepGoing) {
+    const auto deadline = Clock::now() + timeLimit;
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, nullptr, 0)) {
+        return {};
+    }
+    Handle reader(readEnd);
+    Handle writer(writeEnd);
+    JobChild child;
+    const bool started = child.Start(arguments, workingDirectory, writer.Get());
+    writer.Close();
+    if (!started) {
+        return {};
+    }
+    if (StreamToEnd(reader.Get(), deadline, consume, keepGoing) == Streamed::kEnd &&
+        WaitForEndOrStop(child, deadline, keepGoing)) {
+        DWORD code = 1;
+        GetExitCodeProcess(child.Process(), &code);
+        return {ProcessOutcome::kExited, code == 0};
+    }
+    child.Kill();
+    return {ProcessOutcome::kKilled, false};
+}
 
 ProcessOutcome RunWithOutputToFile(const ArgumentVector& arguments,
                                    std::u16string_view workingDirectory,

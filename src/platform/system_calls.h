@@ -58,6 +58,9 @@ struct SystemCalls {
     int (*closedir)(DIR* dir);
     int (*spawn)(pid_t* pid, const char* path, const posix_spawn_file_actions_t* actions,
                  const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]);
+    // What a ROM set weighs is asked with it: on a network share, each call
+    // may take long.
+    int (*stat)(const char* path, struct stat* info);
 };
 
 #endif

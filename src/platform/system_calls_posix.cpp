@@ -12,9 +12,13 @@ int RealOpen(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
 }
 
+int RealStat(const char* path, struct stat* info) {
+    return ::stat(path, info);
+}
+
 SystemCalls RealCalls() {
-    return SystemCalls{RealOpen, ::read,    ::write,   ::fsync,    ::close,      ::rename,
-                       ::unlink, ::opendir, ::readdir, ::closedir, ::posix_spawn};
+    return SystemCalls{RealOpen, ::read,    ::write,   ::fsync,    ::close,       ::rename,
+                       ::unlink, ::opendir, ::readdir, ::closedir, ::posix_spawn, RealStat};
 }
 
 SystemCalls& Table() {

@@ -1,5 +1,7 @@
 #pragma once
-// Background work that can wait for the rest of the program.
+// Background work that can wait for the rest of the program: only work that
+// the window never waits for (the capture of MAME's whole machine list), so
+// that the window is never held up by a thread behind it.
 
 namespace tovrelo::platform {
 

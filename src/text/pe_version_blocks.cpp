@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "text/pe_little_endian.h"
+#include "text/text_functions.h"
 
 namespace tovrelo {
 namespace {
@@ -84,10 +85,6 @@ std::optional<VersionBlock> FindChild(std::string_view resource, const VersionBl
         at = AlignToFour(child->end);
     }
     return std::nullopt;
-}
-
-char16_t FoldAsciiCase(char16_t unit) {
-    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
 }
 
 auto NamedIgnoringCase(std::u16string_view name) {

@@ -12,7 +12,9 @@ namespace tovrelo {
 using TextList = std::vector<std::u16string>;
 
 // Folds 'A'-'Z' to 'a'-'z' and leaves every other unit as it is.
-char16_t FoldAsciiCase(char16_t unit);
+constexpr char16_t FoldAsciiCase(char16_t unit) {
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+}
 bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
 std::u16string LowerAsciiCase(std::u16string_view text);
 

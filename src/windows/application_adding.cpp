@@ -5,6 +5,7 @@
 
 #include "app/driver_clones.h"
 #include "app/driver_descriptions.h"
+#include "app/list_files.h"
 #include "games/application_registration.h"
 #include "games/mame_capture.h"
 #include "platform/file_system.h"
@@ -31,13 +32,18 @@ bool AddApplication(CTovreloApp& app, QWidget& window, const std::u16string& pat
     const bool added = RegisterApplication(app.state, path, options);
     window.setEnabled(true);
     QApplication::restoreOverrideCursor();
+    if (added) {
+        // MAME's whole machine list takes it half a minute: nothing waits.
+        app.machineFacts.Request(MachineFactsJob(app.state, path));
+    }
     return added;
 }
 
 void FinishApplicationChanges(ApplicationState& state, bool changed) {
     if (changed) {
-        SaveDriverDescriptions(state.driverDescriptions, state.driversFilePath);
-        SaveDriverClones(state.driverClones, state.clonesFilePath);
+        WriteKeyValues(state.driverDescriptions, state.driversFilePath);
+        WriteKeyValues(state.driverClones, state.clonesFilePath);
+        RemoveFactsOfUnregisteredMames(state.dataDirectory, state.applications);
     }
     platform::RemoveFile(state.captureFilePath);
 }

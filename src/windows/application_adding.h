@@ -17,7 +17,8 @@ class CTovreloApp;
 bool AddApplication(CTovreloApp& app, QWidget& window, const std::u16string& path);
 
 // What a window does once it is done with the registry: after a change,
-// Drivers.lst and Clones.lst are written; the capture file goes in any case.
+// Drivers.lst and Clones.lst are written and the machine facts of removed
+// MAMEs go; the capture file goes in any case.
 void FinishApplicationChanges(ApplicationState& state, bool changed);
 
 }  // namespace tovrelo

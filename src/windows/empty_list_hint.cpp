@@ -2,38 +2,20 @@
 
 #include <QKeySequence>
 
+#include "controls/mnemonic_text.h"
+
 namespace tovrelo {
 namespace {
 
 // More folders than these would push the hint out of a list of usual height.
 constexpr int kMostFoldersNamed = 8;
 
-// The letter after a single "&", upper case; "" when there is none.
-QString MarkedLetter(const QString& text) {
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == u'&') {
-            if (text[i + 1] != u'&') {
-                return text[i + 1].toUpper();
-            }
-            ++i;  // "&&" stands for an ampersand
-        }
-    }
-    return {};
-}
-
-QString WithoutMarks(QString text) {
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(u'&');
-    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    return text;
-}
-
 }  // namespace
 
 QString EmptyListHints::MenuPath(const QStringList& menuTexts) {
     QStringList names;
     for (const QString& text : menuTexts) {
-        names << WithoutMarks(text);
+        names << WithoutMnemonicMarks(text);
     }
     return names.join(QStringLiteral(" \u203A "));
 }
@@ -41,7 +23,7 @@ QString EmptyListHints::MenuPath(const QStringList& menuTexts) {
 QString EmptyListHints::MenuKeys(const QStringList& menuTexts) {
     QStringList keys;
     for (const QString& text : menuTexts) {
-        const QString letter = MarkedLetter(text);
+        const QString letter = MnemonicLetter(text);
         if (letter.isEmpty()) {
             return {};
         }

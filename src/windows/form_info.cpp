@@ -13,6 +13,7 @@
 #include "games/snapshot_pictures.h"
 #include "platform/file_system.h"
 #include "windows/tovrelo_app.h"
+#include "windows/windows_accessibility.h"
 
 namespace tovrelo {
 namespace {
@@ -37,6 +38,13 @@ GameInformationLabels TranslatedLabels() {
     labels.emulator = FormInfo::tr("Emulator: ").toStdU16String();
     labels.driver = FormInfo::tr("Driver: ").toStdU16String();
     labels.savedStatesCount = FormInfo::tr("Saved states count: ").toStdU16String();
+    labels.driverStatus = FormInfo::tr("Status: ").toStdU16String();
+    labels.statusWorking = FormInfo::tr("working").toStdU16String();
+    labels.statusImperfect = FormInfo::tr("imperfect").toStdU16String();
+    labels.statusPreliminary = FormInfo::tr("preliminary").toStdU16String();
+    labels.machineKind = FormInfo::tr("Kind: ").toStdU16String();
+    labels.kindBios = FormInfo::tr("BIOS").toStdU16String();
+    labels.kindDevice = FormInfo::tr("device").toStdU16String();
     return labels;
 }
 
@@ -49,6 +57,7 @@ void KeepPainting() {
 
 FormInfo::FormInfo(CTovreloApp& application, const GameEntry& game, QPoint proposed, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), app(application), entry(game) {
+    InstallWindowsAccessibility();
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
@@ -106,6 +115,8 @@ void FormInfo::Initialize(QPoint proposed) {
     if (!image.isNull()) {
         pictureWidth = image.width();
         picture->setPixmap(QPixmap::fromImage(image));
+        // A screen reader names the picture by the game it shows.
+        picture->setAccessibleName(QString::fromStdU16String(entry.description));
         picture->setGeometry(kWidth - kMargin - image.width(), kHeight - kMargin - image.height(),
                              image.width(), image.height());
     } else {
@@ -118,9 +129,10 @@ void FormInfo::Initialize(QPoint proposed) {
     if (FileExists(entry.executablePath)) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         app.state.CollectApplicationVersions();  // the text names the emulator
-        const std::u16string details =
-            BuildGameInformation(entry, app.state.applications, app.state.captureFilePath,
-                                 KeepPainting, DefaultMameIniFallbacks(), TranslatedLabels());
+        const std::u16string details = BuildGameInformation(
+            entry, app.state.applications, app.state.captureFilePath, KeepPainting,
+            DefaultMameIniFallbacks(), TranslatedLabels(),
+            app.state.knownMachines.Find(entry.executablePath, entry.shortName));
         QApplication::restoreOverrideCursor();
         text->setText(QString::fromStdU16String(details));
         title->setText(QString::fromStdU16String(entry.description));

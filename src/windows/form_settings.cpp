@@ -85,6 +85,10 @@ FormSettings::FormSettings(CTovreloApp& application, QWidget* parent)
     caption->setGeometry(11, 11, 135, 16);
     list = new QTableView(this);
     list->setGeometry(11, 29, 355, 293);
+    // The caption is the list's label for assistive technology; a table
+    // takes no name from its label by itself.
+    caption->setBuddy(list);
+    list->setAccessibleName(caption->text());
     rows = new ApplicationRowsModel(app.state.applications, this);
     list->setModel(rows);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -27,7 +27,9 @@
 #include "windows/game_list_view.h"
 #include "windows/game_row_delegate.h"
 #include "windows/game_rows_model.h"
+#include "windows/machine_facts_updates.h"
 #include "windows/tovrelo_app.h"
+#include "windows/windows_accessibility.h"
 
 namespace tovrelo {
 namespace {
@@ -60,6 +62,7 @@ const char* const FormTovrelo::kReleaseNotesAddress = "https://www.tovrelo.org/t
 
 FormTovrelo::FormTovrelo(CTovreloApp& application, QWidget* parent)
     : QDialog(parent), app(application) {
+    InstallWindowsAccessibility();
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     showMessage = [this](const QString& caption, const QString& text) {
         QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, this);
@@ -82,12 +85,17 @@ FormTovrelo::FormTovrelo(CTovreloApp& application, QWidget* parent)
     setMaximumSize(3000, 4000);
     BuildMenus();
     BuildControls();
+    machineFacts = new MachineFactsUpdates(app, *this);
     InitializeFromSettings();
 }
 
 // The application owns the "Run with" menus, but they are children of this
 // window (so that they open over it); they go before the window does.
 FormTovrelo::~FormTovrelo() {
+    // Sizes and icons arrive through the list, which goes with the window's
+    // children.
+    model.StopSizeLookups();
+    delegate->StopIconReads();
     app.runWithMenu.reset();
     app.runWithPopup.reset();
 }
@@ -151,11 +159,12 @@ void FormTovrelo::BuildControls() {
     label->SetLabelText(tr("Show:"), true);
 
     filterBox = new CRichEditCtrlEx(client);
+    label->SetBuddy(filterBox);
     filterBox->CenterTextVertically(false);
     filterBox->notifyWindow = this;
     connect(filterBox, &QLineEdit::textChanged, this, [this] {
         model.filterText = filterBox->GetPlainText();
-        PostUpdateList(false);
+        PostUpdateList();
     });
 
     statusBar = new CStatusBarEx(client);
@@ -171,6 +180,13 @@ void FormTovrelo::BuildControls() {
     delegate = new GameRowDelegate(model, app.palette, systemDriverIcon, list);
     list->setModel(rows);
     list->setItemDelegate(delegate);
+    list->viewport()->installEventFilter(this);
+    // Posted to the window's thread, where the rows are drawn.
+    const auto drawAgain = [viewport = list->viewport()] {
+        QMetaObject::invokeMethod(viewport, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+    };
+    model.sizesArrived = drawAgain;
+    delegate->iconsArrived = drawAgain;
     list->setFont(ListFont());
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateGameMenu(); });
@@ -294,10 +310,12 @@ bool FormTovrelo::eventFilter(QObject* watched, QEvent* event) {
         LayOut();
     }
     // The status text is written by the first rebuild of the rows, so a paint
-    // after it shows the first list.
-    if (versionReadsAfterPaint && watched == list->viewport() && event->type() == QEvent::Paint &&
-        !statusText.isEmpty()) {
-        QTimer::singleShot(0, this, [this] { StartVersionReads(); });
+    // after it shows the first list. Signalled once that paint has ended.
+    if (!firstListPainted && event->type() == QEvent::Paint && list != nullptr &&
+        watched == list->viewport() && !statusText.isEmpty()) {
+        firstListPainted = true;
+        list->viewport()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { emit FirstListPainted(); });
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -307,15 +325,15 @@ bool FormTovrelo::eventFilter(QObject* watched, QEvent* event) {
 void FormTovrelo::StartVersionReadsAfterFirstList() {
     constexpr int kLatestMilliseconds = 1000;
     versionReadsAfterPaint = true;
-    list->viewport()->installEventFilter(this);
+    connect(this, &FormTovrelo::FirstListPainted, this, [this] { StartVersionReads(); });
     QTimer::singleShot(kLatestMilliseconds, this, [this] { StartVersionReads(); });
 }
 
 void FormTovrelo::StartVersionReads() {
     if (versionReadsAfterPaint) {
         versionReadsAfterPaint = false;
-        list->viewport()->removeEventFilter(this);
         app.state.StartApplicationVersionReads();
+        machineFacts->CheckRegisteredMames();
     }
 }
 
@@ -364,6 +382,8 @@ void FormTovrelo::SaveSettings() {
 }
 
 void FormTovrelo::closeEvent(QCloseEvent* event) {
+    // A MAME still being asked for its machines is ended; its old facts stay.
+    app.machineFacts.Stop();
     SaveSettings();
     event->accept();
     done(QDialog::Accepted);

@@ -25,6 +25,7 @@ class CTovreloApp;
 class GameListView;
 class GameRowDelegate;
 class GameRowsModel;
+class MachineFactsUpdates;
 
 class FormTovrelo : public QDialog {
     Q_OBJECT
@@ -62,8 +63,8 @@ class FormTovrelo : public QDialog {
 
     // Rebuilds the rows, the row count, the Game menu and the status text
     // ("uiUpdateList"); PostUpdateList queues it behind the current event.
-    void UpdateList(bool sort);
-    void PostUpdateList(bool sort);
+    void UpdateList();
+    void PostUpdateList();
 
     // For tests and the About box.
     GameListModel& Model() { return model; }
@@ -76,7 +77,13 @@ class FormTovrelo : public QDialog {
     GameRowDelegate* Delegate() const { return delegate; }
     QAction* Action(int command) const { return actions.value(command); }
     const QString& StatusText() const { return statusText; }
+    MachineFactsUpdates* MachineFacts() const { return machineFacts; }
     int TitleColumnWidth() const { return titleColumnWidth; }
+
+  signals:
+    // Once, just after the list has first been painted with the catalogue it
+    // was opened with (or the empty list).
+    void FirstListPainted();
 
   public slots:
     void reject() override;  // Esc does not close the window
@@ -125,6 +132,7 @@ class FormTovrelo : public QDialog {
     GameRowsModel* rows = nullptr;
     GameRowDelegate* delegate = nullptr;
     CStatusBarEx* statusBar = nullptr;
+    MachineFactsUpdates* machineFacts = nullptr;
 
     QString statusText;
     int titleColumnWidth = 300;
@@ -132,6 +140,7 @@ class FormTovrelo : public QDialog {
     bool placed = false;
     bool runWithMenusPending = false;
     bool versionReadsAfterPaint = false;
+    bool firstListPainted = false;
     // What the empty list tells, as of the last refresh.
     std::u16string offeredMame;
     std::vector<RomFolder> searchedRomFolders;

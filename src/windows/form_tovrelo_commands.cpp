@@ -13,12 +13,14 @@
 #include "controls/status_bar_ex.h"
 #include "games/catalogue_refresh.h"
 #include "games/mame_ini.h"
+#include "games/system_machine_flags.h"
 #include "platform/process.h"
 #include "windows/command_ids.h"
 #include "windows/form_tovrelo.h"
 #include "windows/game_list_view.h"
 #include "windows/game_row_delegate.h"
 #include "windows/game_rows_model.h"
+#include "windows/machine_facts_updates.h"
 #include "windows/tovrelo_app.h"
 
 namespace tovrelo {
@@ -134,6 +136,10 @@ void FormTovrelo::RunSelected(int command, const std::u16string& executable) {
             changed = true;
             break;
         case kCommandClearSystemDriver:
+            // MAME's own word makes it one; the user's list cannot undo that.
+            if (entry.isSystemMachine) {
+                break;
+            }
             app.state.systemDrivers.Remove(entry.romPath);
             changed = true;
             break;
@@ -177,6 +183,8 @@ void FormTovrelo::RefreshCatalogue() {
         std::vector<GameEntry> catalogue =
             ScanCatalogue(state.applications, state.driverDescriptions, state.systemDrivers,
                           state.iconFiles, DefaultMameIniFallbacks(), state.driverClones);
+        FlagMachinesThatAreNoGames(state.knownMachines, state.systemDrivers, catalogue);
+        machineFacts->CheckRegisteredMames();
         PrepareEmptyListHint(catalogue.empty());
         model.SetCatalogue(std::move(catalogue));
     }
@@ -184,7 +192,7 @@ void FormTovrelo::RefreshCatalogue() {
     CompleteRunWithMenusWhenReady();
     // The refresh reads the icon files afresh.
     delegate->ClearIcons();
-    PostUpdateList(true);
+    PostUpdateList();
 }
 
 // At start-up the executables may still be answering for their versions; the
@@ -228,7 +236,7 @@ void FormTovrelo::CompleteRunWithMenus() {
 void FormTovrelo::ToggleSystemDrivers() {
     model.showSystemDrivers = model.showSystemDrivers == 1 ? 0 : 1;
     actions.value(kCommandShowSystemDrivers)->setChecked(model.showSystemDrivers == 1);
-    PostUpdateList(false);
+    PostUpdateList();
 }
 
 void FormTovrelo::ShowAbout() {
@@ -243,6 +251,10 @@ void FormTovrelo::UpdateGameMenu() {
     for (const int command :
          {kCommandRun, kCommandInfo, kCommandSetSystemDriver, kCommandClearSystemDriver}) {
         actions.value(command)->setEnabled(any);
+    }
+    if (any && static_cast<std::size_t>(list->SelectedRow()) < model.ShownCount() &&
+        model.ShownEntry(static_cast<std::size_t>(list->SelectedRow())).isSystemMachine) {
+        actions.value(kCommandClearSystemDriver)->setEnabled(false);
     }
     EnableMenuItems(app.runWithMenu.get(), any);
 }
@@ -260,16 +272,16 @@ void FormTovrelo::EnableMenuItems(QMenu* menu, bool enable) {
     }
 }
 
-void FormTovrelo::PostUpdateList(bool sort) {
+void FormTovrelo::PostUpdateList() {
     QMetaObject::invokeMethod(
-        this, [this, sort] { UpdateList(sort); }, Qt::QueuedConnection);
+        this, [this] { UpdateList(); }, Qt::QueuedConnection);
 }
 
-void FormTovrelo::UpdateList(bool sort) {
+void FormTovrelo::UpdateList() {
     // The selection belongs to the list, by row number, as the row count changes.
     const int selected = list->SelectedRow();
     const int current = list->currentIndex().isValid() ? list->currentIndex().row() : -1;
-    model.RebuildShownEntries(sort);
+    model.RebuildShownEntries();
     rows->ShownEntriesChanged();
     const int count = static_cast<int>(model.ShownCount());
     if (current >= 0 && current < count) {
@@ -286,7 +298,7 @@ void FormTovrelo::UpdateList(bool sort) {
     const QString format = model.showSystemDrivers == 1 ? tr("%1 drivers available, %2 displayed.")
                                                         : tr("%1 games available, %2 displayed.");
     statusText = format.arg(model.CountAvailable()).arg(count);
-    statusBar->UpdatePaneText(0, statusText);
+    statusBar->UpdatePaneText(0, statusText + machineFacts->ProgressText());
     statusBar->FitPaneToText(0);
     UpdateEmptyListHint();
 }

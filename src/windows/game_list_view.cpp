@@ -1,5 +1,6 @@
 #include "windows/game_list_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -8,9 +9,12 @@
 #include <QPainter>
 #include <QPen>
 #include <QPushButton>
+#include <algorithm>
 
 #include "games/game_list_model.h"
 #include "text/text_functions.h"
+#include "windows/game_list_accessible.h"
+#include "windows/windows_accessibility.h"
 
 namespace tovrelo {
 namespace {
@@ -22,10 +26,16 @@ constexpr int kHintMostWidth = 520;
 constexpr int kHintGap = 10;
 constexpr int kHintFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
 
+int FirstRow(const QItemSelection& selection) {
+    const QModelIndexList indexes = selection.indexes();
+    return indexes.isEmpty() ? -1 : indexes.first().row();
+}
+
 }  // namespace
 
 GameListView::GameListView(const GameListModel& games, QWidget* parent)
     : QTableView(parent), games_(games) {
+    InstallWindowsAccessibility();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setShowGrid(false);
@@ -45,6 +55,11 @@ GameListView::GameListView(const GameListModel& games, QWidget* parent)
     offerButton_ = new QPushButton(viewport());
     offerButton_->hide();
     connect(offerButton_, &QPushButton::clicked, this, &GameListView::OfferAccepted);
+}
+
+int GameListView::ShownRowCount() const {
+    const int rows = model() == nullptr ? 0 : model()->rowCount();
+    return std::min(rows, static_cast<int>(games_.ShownCount()));
 }
 
 int GameListView::SelectedRow() const {
@@ -125,6 +140,41 @@ QModelIndex GameListView::moveCursor(CursorAction action, Qt::KeyboardModifiers 
     return model()->index(action == MoveHome ? 0 : count - 1, 1);
 }
 
+// Not QTableView's own: it numbers the cells for assistive technology as if
+// the list had its headers and its two painted columns, which the list's
+// reading (game_list_accessible.h) does not.
+void GameListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    // Moving along the row is no news; the first current row of a list
+    // coming into focus is announced with the list (focusInEvent).
+    if (current.isValid() && hasFocus() && !takingFocus_ &&
+        (!previous.isValid() || previous.row() != current.row())) {
+        AnnounceFocusedRow(this, current.row());
+    }
+}
+
+void GameListView::selectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);
+    AnnounceSelectedRow(this, FirstRow(selected), FirstRow(deselected));
+}
+
+// Coming back to the list is coming back to its current game. The list
+// itself is announced as focused once this returns, so the row follows.
+void GameListView::focusInEvent(QFocusEvent* event) {
+    takingFocus_ = true;
+    QTableView::focusInEvent(event);
+    takingFocus_ = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && currentIndex().isValid()) {
+                AnnounceFocusedRow(this, currentIndex().row());
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void GameListView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_F9:
@@ -185,6 +235,7 @@ void GameListView::contextMenuEvent(QContextMenuEvent* event) {
 // the colour of the row's text. The style's own focus frame is not used: some
 // styles draw it only after a Tab, others tint the whole row with it.
 void GameListView::paintEvent(QPaintEvent* event) {
+    LookUpSizesAhead();
     QTableView::paintEvent(event);
     if (ShowsHint()) {
         PaintHint();
@@ -203,6 +254,20 @@ void GameListView::paintEvent(QPaintEvent* event) {
     painter.drawRect(bounds.adjusted(0, 0, -1, -1));
 }
 
+// The sizes of the rows shown and of the page below them are worked out on
+// another thread; each row draws its size once it is known.
+void GameListView::LookUpSizesAhead() {
+    const int rows = static_cast<int>(games_.ShownCount());
+    if (rows == 0) {
+        return;
+    }
+    const int first = std::max(rowAt(0), 0);
+    const int last = rowAt(viewport()->height() - 1);
+    const int shown = (last < 0 ? rows - 1 : last) - first + 1;
+    games_.LookUpSizes(static_cast<std::size_t>(first),
+                       static_cast<std::size_t>(std::min(rows, first + 2 * shown)));
+}
+
 void GameListView::SetEmptyHint(const EmptyListHint& hint) {
     if (hint == hint_) {
         return;
@@ -211,6 +276,11 @@ void GameListView::SetEmptyHint(const EmptyListHint& hint) {
     offerButton_->setText(hint_.offer);
     PlaceOfferButton();
     viewport()->update();
+    // Read as the area around the offer's button.
+    viewport()->setAccessibleName(hint_.title);
+    viewport()->setAccessibleDescription(hint_.text);
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
 }
 
 bool GameListView::ShowsHint() const {

@@ -20,6 +20,9 @@ class GameListView : public QTableView {
   public:
     GameListView(const GameListModel& games, QWidget* parent = nullptr);
 
+    const GameListModel& Games() const { return games_; }
+    // The rows shown, as the view and the game list model both have them.
+    int ShownRowCount() const;
     // The first selected row, or -1.
     int SelectedRow() const;
     // Selects and shows the row; -1 clears the selection.
@@ -61,6 +64,10 @@ class GameListView : public QTableView {
 
   protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -75,6 +82,7 @@ class GameListView : public QTableView {
         QRect button;  // empty without an offer
     };
     HintLayout LayOutHint() const;
+    void LookUpSizesAhead();
     QFont HintTextFont() const;
     QString HintTextFitted(int width) const;
     void PlaceOfferButton();
@@ -85,6 +93,7 @@ class GameListView : public QTableView {
     QElapsedTimer sinceLastKey_;
     EmptyListHint hint_;
     QPushButton* offerButton_ = nullptr;
+    bool takingFocus_ = false;
 };
 
 }  // namespace tovrelo

@@ -31,20 +31,51 @@ QSize GameRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&)
     return QSize(40, kRowHeight);
 }
 
-const QPixmap& GameRowDelegate::IconFor(const QString& path, qreal ratio) const {
-    const QPair<QString, qreal> key(path, ratio);
+const QPixmap* GameRowDelegate::IconFor(const QString& path, qreal ratio) const {
+    const IconKey key(path, ratio);
     auto found = icons_.find(key);
-    if (found == icons_.end()) {
-        const QImage image = LoadIconImage(path, DevicePixels(ratio));
-        QPixmap pixmap = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
-        pixmap.setDevicePixelRatio(ratio);
-        found = icons_.insert(key, pixmap);
+    if (found != icons_.end()) {
+        return &*found;
     }
-    return *found;
+    {
+        std::lock_guard lock(read_->mutex);
+        const auto read = read_->images.find(key);
+        if (read != read_->images.end()) {
+            QPixmap pixmap = read->isNull() ? QPixmap() : QPixmap::fromImage(*read);
+            pixmap.setDevicePixelRatio(ratio);
+            read_->images.erase(read);
+            return &*icons_.insert(key, pixmap);
+        }
+    }
+    if (!asked_.contains(key)) {
+        asked_.insert(key);
+        reads_.Add([key, read = read_, arrived = iconsArrived] {
+            QImage image = LoadIconImage(key.first, DevicePixels(key.second));
+            {
+                std::lock_guard lock(read->mutex);
+                read->images.insert(key, std::move(image));
+            }
+            if (arrived) {
+                arrived();
+            }
+        });
+    }
+    return nullptr;
+}
+
+bool GameRowDelegate::ReadsIcons() const {
+    return asked_.size() > icons_.size();
 }
 
 void GameRowDelegate::ClearIcons() {
     icons_.clear();
+    asked_.clear();
+    // What is still being read belongs to the icons forgotten.
+    read_ = std::make_shared<ReadIcons>();
+}
+
+void GameRowDelegate::StopIconReads() {
+    reads_.Stop();
 }
 
 void GameRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -63,7 +94,10 @@ void GameRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         if (entry.isSystemDriver) {
             icon = systemDriverIcon_.pixmap(QSize(kIconSize, kIconSize), ratio);
         } else if (!entry.iconPath.empty()) {
-            icon = IconFor(QString::fromStdU16String(entry.iconPath), ratio);
+            // Never read here: an icon still being read shows once it is there.
+            if (const QPixmap* read = IconFor(QString::fromStdU16String(entry.iconPath), ratio)) {
+                icon = *read;
+            }
         }
         if (!icon.isNull()) {
             painter->drawPixmap(
@@ -73,8 +107,9 @@ void GameRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->setFont(option.font);
         painter->setPen(selected ? palette_.highlightText : palette_.windowText);
         const QRect cell = option.rect.adjusted(kTextInset, 0, -kTextInset, 0);
+        // Never asks the disk: a size still being worked out shows when it is known.
         const QString size =
-            QString::fromStdU16String(games_.ShownSizeText(static_cast<std::size_t>(index.row())));
+            QString::fromStdU16String(games_.KnownSizeText(static_cast<std::size_t>(index.row())));
         const QString description = painter->fontMetrics().elidedText(
             QString::fromStdU16String(entry.description), Qt::ElideRight, cell.width());
         painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, description);

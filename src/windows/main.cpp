@@ -1,13 +1,11 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "platform/heap_pages.h"
 #include "windows/command_line.h"
 #include "windows/tovrelo_app.h"
 #include "windows/translations.h"
 
 int main(int argc, char* argv[]) {
-    tovrelo::platform::UseLargePagesForTheHeap();
     QApplication::setApplicationName(QStringLiteral("Tovrelo"));
     QApplication::setApplicationVersion(QStringLiteral(TOVRELO_VERSION_TEXT));
     const tovrelo::CommandLine commandLine =

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/application_state.h"
+#include "games/machine_facts_worker.h"
 #include "games/startup_load.h"
 #include "windows/theme_palette.h"
 
@@ -24,6 +25,8 @@ class CTovreloApp {
     // None until the first catalogue refresh; replaced by every refresh.
     std::unique_ptr<QMenu> runWithMenu;
     std::unique_ptr<QMenu> runWithPopup;
+    // Keeps each registered MAME's machine facts up to date in the background.
+    MachineFactsWorker machineFacts;
 
     // Reads the palette, loads the shared files from the data directory,
     // runs the main window until it closes, then writes the files back.

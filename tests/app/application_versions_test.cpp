@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -125,9 +129,12 @@ TEST_F(FiveMames, ReadsLeftWaitingStartWhenAskedFor) {
              EXPECT_FALSE(state.ApplicationVersionsReady());
              state.StartApplicationVersionReads();
              state.StartApplicationVersionReads();  // a second start changes nothing
-             while (!state.ApplicationVersionsReady()) {
+             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             while (!state.ApplicationVersionsReady() &&
+                    std::chrono::steady_clock::now() < deadline) {
                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
              }
+             ASSERT_TRUE(state.ApplicationVersionsReady()) << "the reads never ended";
              state.CollectApplicationVersions();
          }},
     };
@@ -198,8 +205,12 @@ TEST(ApplicationVersionReader, ADestroyedReaderWaitsForItsReads) {
     {
         ApplicationVersionReader reader;
         reader.Start(applications);
-    }  // the threads are joined here, not left writing into a freed reader
-    SUCCEED();
+    }
+#ifndef _WIN32
+    // Each read's MAME has ended and been reaped: the reads were waited for,
+    // not left writing into a freed reader.
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a read was still running";
+#endif
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/driver_descriptions.h"
+#include "app/list_files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ TEST(DriversList, RoundTripsEveryEntry) {
         {u"sf2", u"Street Fighter II: The World Warrior (World 910522)"},
         {u"x", u"a=b \u00E9 & <c>"},
     };
-    ASSERT_TRUE(SaveDriverDescriptions(descriptions, dir.Text("Drivers.lst")));
+    ASSERT_TRUE(WriteKeyValues(descriptions, dir.Text("Drivers.lst")));
     const std::string bytes = ReadBytes(dir.Path() / "Drivers.lst");
     EXPECT_NE(bytes.find("pacman=Pac-Man (Midway)\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("x=a=b \xC3\xA9 & <c>\r\n"), std::string::npos);
@@ -31,7 +32,7 @@ TEST(DriversList, RoundTripsEveryEntry) {
 
 TEST(DriversList, EmptyMapWritesAnEmptyFileAndMissingFileLoadsNothing) {
     TemporaryDirectory dir;
-    ASSERT_TRUE(SaveDriverDescriptions({}, dir.Text("Drivers.lst")));
+    ASSERT_TRUE(WriteKeyValues({}, dir.Text("Drivers.lst")));
     EXPECT_EQ(ReadBytes(dir.Path() / "Drivers.lst"), "");
     DriverDescriptions loaded = {{u"a", u"b"}};
     LoadDriverDescriptions(dir.Text("missing"), loaded);

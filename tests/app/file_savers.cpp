@@ -5,6 +5,7 @@
 
 #include "app/driver_clones.h"
 #include "app/driver_descriptions.h"
+#include "app/list_files.h"
 #include "app/mame_application.h"
 #include "app/settings_store.h"
 #include "platform/unicode.h"
@@ -39,7 +40,7 @@ void SaveDrivers(std::u16string_view path, int version, int entries) {
         descriptions.emplace(Numbered("drv", version, i),
                              Numbered("Game \u65E5\u672C (Midway) ", version, i));
     }
-    SaveDriverDescriptions(descriptions, path);
+    WriteKeyValues(descriptions, path);
 }
 
 void SaveClones(std::u16string_view path, int version, int entries) {
@@ -47,7 +48,7 @@ void SaveClones(std::u16string_view path, int version, int entries) {
     for (int i = 0; i < entries; ++i) {
         clones.emplace(Numbered("clone", version, i), Numbered("parent", version, i));
     }
-    SaveDriverClones(clones, path);
+    WriteKeyValues(clones, path);
 }
 
 void SaveSystemDrivers(std::u16string_view path, int version, int entries) {

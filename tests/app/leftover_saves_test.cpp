@@ -34,7 +34,7 @@ TEST(RemoveLeftoverSaves, RemovesOnlyStagingFilesOfEndedProcesses) {
     const std::string removed[] = {
         ".Tovrelo.ini.tmp-" + ended + "-0", ".Drivers.lst.tmp-" + ended + "-12",
         ".Clones.lst.tmp-" + ended + "-4",  ".System.lst.tmp-" + ended + "-3",
-        ".Apps.xml.saving-" + ended + "-7",
+        ".Apps.xml.saving-" + ended + "-7", ".Machines-0123456789abcdef.lst.tmp-" + ended + "-2",
     };
     const std::string kept[] = {
         "Tovrelo.ini",
@@ -47,6 +47,11 @@ TEST(RemoveLeftoverSaves, RemovesOnlyStagingFilesOfEndedProcesses) {
         ".Tovrelo.ini.tmp-" + ended + "-0.bak",
         "Tovrelo.ini.tmp-" + ended + "-0",
         ".Tovrelo.ini.lock",  // another instance may hold it
+        "Machines-0123456789abcdef.lst",
+        ".Machines-0123456789abcdef.lst.tmp-" + running + "-0",
+        ".Machines-0123456789abcdef.lst.lock",
+        ".Machines-0123456789ABCDEF.lst.tmp-" + ended + "-0",  // not a name of ours
+        ".Machines-0123.lst.tmp-" + ended + "-0",
     };
     for (const auto& name : removed) {
         WriteBytes(dir.Path() / name, "half");

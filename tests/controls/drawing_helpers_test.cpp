@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "controls/mul_div.h"
+#include "controls/font_scaling.h"
 #include "platform/unicode.h"
 #include "support/temporary_directory.h"
 

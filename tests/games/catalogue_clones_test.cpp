@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/application_state.h"
+#include "app/list_files.h"
 #include "games/catalogue_refresh.h"
 #include "games/mame_capture.h"
 #include "platform/unicode.h"
@@ -184,7 +185,7 @@ TEST(DriverClonesFile, SavedFileReadsBackAndAMissingOneAddsNothing) {
     LoadDriverClones(path, clones);
     EXPECT_TRUE(clones.empty());
     const DriverClones saved = {{u"pacman", u"puckman"}, {u"mspacmnx", u"mspacman"}};
-    ASSERT_TRUE(SaveDriverClones(saved, path));
+    ASSERT_TRUE(WriteKeyValues(saved, path));
     LoadDriverClones(path, clones);
     EXPECT_EQ(clones, saved);
     const std::string bytes = test::ReadBytes(dir.Path() / "Clones.lst");

@@ -134,7 +134,7 @@ class CatalogueSetKinds : public ::testing::Test {
         }
         GameListModel model;
         model.SetCatalogue(std::move(unsized));
-        model.RebuildShownEntries(true);
+        model.RebuildShownEntries();
         std::vector<Row> shown;
         for (std::size_t row = 0; row < model.ShownCount(); ++row) {
             shown.push_back(RowOf(model.ShownEntry(row), model.ShownSizeText(row)));
@@ -215,7 +215,7 @@ TEST_F(CatalogueSetKinds, ASetSizedWhenShownIsSizedAsItIsThen) {
     Make("galaxian/g", 7);
     GameListModel model;
     model.SetCatalogue(Scan(SetSizes::kWhenShown));
-    model.RebuildShownEntries(true);
+    model.RebuildShownEntries();
     ASSERT_EQ(model.ShownCount(), 3u);
     fs::remove(roms / "pacman.zip");
     WriteBytes(roms / "dkong.7z", std::string(9, 'd'));
@@ -348,12 +348,12 @@ TEST_F(CatalogueSetKinds, SystemDriversAreFlaggedHiddenAndCountedByTheSetsPath) 
     GameListModel model;
     model.SetCatalogue(std::move(catalogue));
     model.showSystemDrivers = 0;
-    model.RebuildShownEntries(true);
+    model.RebuildShownEntries();
     ASSERT_EQ(model.ShownCount(), 1u);
     EXPECT_EQ(model.ShownEntry(0).romPath, RomPath("galaxian.zip"));
     EXPECT_EQ(model.CountAvailable(), 1);
     model.showSystemDrivers = 1;
-    model.RebuildShownEntries(true);
+    model.RebuildShownEntries();
     EXPECT_EQ(model.ShownCount(), 5u);
     EXPECT_EQ(model.CountAvailable(), 5);
 }

@@ -41,7 +41,7 @@ TEST(GameListModel, StartsEmptyWithTheDocumentedDefaults) {
     EXPECT_EQ(model.sortKey, 0);
     EXPECT_EQ(model.sortOrder, 0);
     EXPECT_TRUE(model.filterText.empty());
-    model.RebuildShownEntries(true);
+    model.RebuildShownEntries();
     EXPECT_EQ(model.ShownCount(), 0u);
     EXPECT_EQ(model.CountAvailable(), 0);
 }
@@ -49,13 +49,13 @@ TEST(GameListModel, StartsEmptyWithTheDocumentedDefaults) {
 TEST(GameListModel, EmptyFilterShowsEverythingSortedAfterARefresh) {
     GameListModel model;
     model.SetCatalogue(Arcade());
-    model.RebuildShownEntries(true);
+    model.RebuildShownEntries();
     const std::vector<std::u16string> sorted = {u"dkong",  u"galaxian", u"mspacman",
                                                 u"neogeo", u"pacman",   u"panic"};
     EXPECT_EQ(ShownNames(model), sorted);
     // A rebuild without sorting keeps the description order, not the order in
     // which the refresh found the zips.
-    model.RebuildShownEntries(false);
+    model.RebuildShownEntries();
     EXPECT_EQ(ShownNames(model), sorted);
 }
 
@@ -79,17 +79,15 @@ TEST(GameListModel, NarrowedRowsKeepTheDescriptionOrderWithAndWithoutSorting) {
         {u"o", 1, 0, {u"dkong"}},
     };
     for (const auto& c : cases) {
-        for (const bool sort : {true, false}) {
-            GameListModel model;
-            model.SetCatalogue(Arcade());
-            model.caseSensitiveFilter = c.caseSensitive;
-            model.showSystemDrivers = c.showSystemDrivers;
-            model.filterText = c.filter;
-            model.RebuildShownEntries(sort);
-            EXPECT_EQ(ShownNames(model), c.shown)
-                << std::string(c.filter.begin(), c.filter.end()) << " case " << c.caseSensitive
-                << " system " << c.showSystemDrivers << " sort " << sort;
-        }
+        GameListModel model;
+        model.SetCatalogue(Arcade());
+        model.caseSensitiveFilter = c.caseSensitive;
+        model.showSystemDrivers = c.showSystemDrivers;
+        model.filterText = c.filter;
+        model.RebuildShownEntries();
+        EXPECT_EQ(ShownNames(model), c.shown)
+            << std::string(c.filter.begin(), c.filter.end()) << " case " << c.caseSensitive
+            << " system " << c.showSystemDrivers;
     }
 }
 
@@ -111,7 +109,7 @@ TEST(GameListModel, FilterIsASubstringOfDescriptionOrShortNameIgnoringAsciiCase)
         GameListModel model;
         model.SetCatalogue(Arcade());
         model.filterText = c.filter;
-        model.RebuildShownEntries(false);
+        model.RebuildShownEntries();
         EXPECT_EQ(ShownNames(model), c.shown) << std::string(c.filter.begin(), c.filter.end());
     }
 }
@@ -122,11 +120,11 @@ TEST(GameListModel, AMatchNeverRunsFromOneTextIntoTheNext) {
                         Entry(u"", u"ij"), Entry(u"kl", u""), Entry(u"mn", u"op")});
     for (const char16_t* filter : {u"cman", u"cm", u"dEF", u"de", u"hi", u"ghij", u"jkl", u"lmn"}) {
         model.filterText = filter;
-        model.RebuildShownEntries(false);
+        model.RebuildShownEntries();
         EXPECT_EQ(model.ShownCount(), 0u) << std::u16string(filter).size();
     }
     model.filterText = u"j";
-    model.RebuildShownEntries(false);
+    model.RebuildShownEntries();
     EXPECT_EQ(ShownNames(model), (std::vector<std::u16string>{u"ij"}));
 }
 
@@ -136,10 +134,10 @@ TEST(GameListModel, EachMatchingEntryIsShownOnceWhateverFollowsIt) {
                         Entry(u"neo neo", u"neo2"), Entry(u"x", u"aaa")});
     model.showSystemDrivers = 0;
     model.filterText = u"a";
-    model.RebuildShownEntries(false);
+    model.RebuildShownEntries();
     EXPECT_EQ(ShownNames(model), (std::vector<std::u16string>{u"aa", u"aaa"}));
     model.filterText = u"neo";
-    model.RebuildShownEntries(false);
+    model.RebuildShownEntries();
     EXPECT_EQ(ShownNames(model), (std::vector<std::u16string>{u"neo2"}));
 }
 
@@ -147,12 +145,12 @@ TEST(GameListModel, TheFilterMemberIsFoldedOnlyWhenCaseIsIgnored) {
     GameListModel model;
     model.SetCatalogue(Arcade());
     model.filterText = u"Pac\u00C9";
-    model.RebuildShownEntries(false);
+    model.RebuildShownEntries();
     EXPECT_EQ(model.filterText, u"pac\u00C9");
 
     model.caseSensitiveFilter = 1;
     model.filterText = u"Pac";
-    model.RebuildShownEntries(false);
+    model.RebuildShownEntries();
     EXPECT_EQ(model.filterText, u"Pac");
     EXPECT_EQ(ShownNames(model), (std::vector<std::u16string>{u"mspacman", u"pacman"}));
 }
@@ -161,10 +159,10 @@ TEST(GameListModel, LettersBeyondAsciiAreNotFolded) {
     GameListModel model;
     model.SetCatalogue({Entry(u"\u00C9t\u00E9", u"ete"), Entry(u"\u00E9t\u00E9", u"ete2")});
     model.filterText = u"\u00E9t";
-    model.RebuildShownEntries(false);
+    model.RebuildShownEntries();
     EXPECT_EQ(ShownNames(model), (std::vector<std::u16string>{u"ete2"}));
     model.filterText = u"\u00C9T";
-    model.RebuildShownEntries(false);
+    model.RebuildShownEntries();
     EXPECT_EQ(ShownNames(model), (std::vector<std::u16string>{u"ete"}));
 }
 
@@ -173,10 +171,10 @@ TEST(GameListModel, HiddenSystemDriversStayHiddenEvenWhenTheyMatch) {
     model.SetCatalogue(Arcade());
     model.showSystemDrivers = 0;
     model.filterText = u"neo";
-    model.RebuildShownEntries(false);
+    model.RebuildShownEntries();
     EXPECT_EQ(model.ShownCount(), 0u);
     model.showSystemDrivers = 1;
-    model.RebuildShownEntries(false);
+    model.RebuildShownEntries();
     EXPECT_EQ(ShownNames(model), (std::vector<std::u16string>{u"neogeo"}));
 }
 
@@ -186,11 +184,11 @@ TEST(GameListModel, CountAvailableCountsTheUnflaggedEntriesWhenSystemDriversAreH
     GameListModel model;
     model.SetCatalogue({Entry(u"A", u"a"), Entry(u"B", u"b", true), Entry(u"C", u"c")});
     model.showSystemDrivers = 0;
-    model.RebuildShownEntries(true);
+    model.RebuildShownEntries();
     EXPECT_EQ(model.CountAvailable(), 1 + 1);
     EXPECT_EQ(model.ShownCount(), 2u);
     model.showSystemDrivers = 1;
-    model.RebuildShownEntries(false);
+    model.RebuildShownEntries();
     EXPECT_EQ(model.CountAvailable(), 3);
     EXPECT_EQ(model.ShownCount(), 3u);
 
@@ -203,18 +201,16 @@ TEST(GameListModel, SortComparesDescriptionsWithAsciiFoldedAndOtherUnitsByValue)
     GameListModel model;
     model.SetCatalogue({Entry(u"b", u"1"), Entry(u"\u00C0", u"2"), Entry(u"_x", u"3"),
                         Entry(u"A", u"4"), Entry(u"Z", u"5"), Entry(u"[", u"6"), Entry(u"", u"7")});
-    model.RebuildShownEntries(true);
+    model.RebuildShownEntries();
     // "" < "[" (0x5B) < "_x" (0x5F) < "a" < "b" < "z" < U+00C0; folded, '[' and
     // '_' sort before letters although they follow 'Z' in the code table.
     EXPECT_EQ(ShownNames(model),
               (std::vector<std::u16string>{u"7", u"6", u"3", u"4", u"1", u"5", u"2"}));
 }
 
-// A whole MAME set is sorted in two halves at once and merged from both
-// ends; descriptions that share more than the compared prefix, or differ only
-// in case, must still come out in the folded order, each entry once (the
-// many equal ones too, and with halves of unequal size).
-TEST(GameListModel, ACatalogueLargeEnoughForTwoSortsIsSortedAsOne) {
+// Descriptions that share long prefixes, or differ only in case, come out in
+// the folded order, each entry once (the many equal ones too).
+TEST(GameListModel, ALargeCatalogueIsSortedInTheFoldedOrderEachEntryOnce) {
     std::vector<GameEntry> entries;
     std::uint32_t seed = 12345;
     for (int i = 0; i < 20001; ++i) {
@@ -231,7 +227,7 @@ TEST(GameListModel, ACatalogueLargeEnoughForTwoSortsIsSortedAsOne) {
     }
     GameListModel model;
     model.SetCatalogue(entries);
-    model.RebuildShownEntries(true);
+    model.RebuildShownEntries();
     ASSERT_EQ(model.ShownCount(), entries.size());
     const auto folded = [](std::u16string text) {
         for (auto& unit : text) {
@@ -253,9 +249,9 @@ TEST(GameListModel, ACatalogueLargeEnoughForTwoSortsIsSortedAsOne) {
     EXPECT_EQ(shownNames.size(), entries.size());
 }
 
-// The texts of such a catalogue are folded on another core: a filter set at
-// once waits for them, and finds each entry's own texts, never a neighbour's.
-TEST(GameListModel, ACatalogueLargeEnoughForTwoCoresIsFilteredAsOne) {
+// The folded texts of a large catalogue lie side by side: a filter finds each
+// entry's own texts, never a neighbour's.
+TEST(GameListModel, ALargeCatalogueIsFilteredByEachEntrysOwnTexts) {
     std::vector<GameEntry> entries;
     for (int i = 0; i < 20000; ++i) {
         const std::u16string number(1, static_cast<char16_t>(u'0' + (i * 7) % 10));
@@ -272,7 +268,7 @@ TEST(GameListModel, ACatalogueLargeEnoughForTwoCoresIsFilteredAsOne) {
         GameListModel model;
         model.SetCatalogue(entries);
         model.filterText = filter;
-        model.RebuildShownEntries(true);
+        model.RebuildShownEntries();
         std::multiset<std::u16string> expected, shown;
         for (const auto& entry : entries) {
             if (folded(entry.description).find(folded(filter)) != std::u16string::npos ||
@@ -295,7 +291,7 @@ TEST(GameListModel, EqualDescriptionsFromTwoExecutablesAreBothShown) {
     first.executablePath = u"/mame1/mame";
     second.executablePath = u"/mame2/mame";
     model.SetCatalogue({Entry(u"Zzz", u"z"), first, second, Entry(u"Aaa", u"a")});
-    model.RebuildShownEntries(true);
+    model.RebuildShownEntries();
     ASSERT_EQ(model.ShownCount(), 4u);
     EXPECT_EQ(model.ShownEntry(0).shortName, u"a");
     EXPECT_EQ(model.ShownEntry(3).shortName, u"z");
@@ -308,12 +304,12 @@ TEST(GameListModel, EqualDescriptionsFromTwoExecutablesAreBothShown) {
 TEST(GameListModel, RowsShowThePreviousCatalogueUntilTheNextRebuild) {
     GameListModel model;
     model.SetCatalogue(Arcade());
-    model.RebuildShownEntries(true);
+    model.RebuildShownEntries();
     model.SetCatalogue({Entry(u"Only", u"only")});
     ASSERT_EQ(model.ShownCount(), 6u);
     EXPECT_EQ(model.ShownEntry(5).shortName, u"panic");
     EXPECT_EQ(model.Catalogue().size(), 1u);
-    model.RebuildShownEntries(true);
+    model.RebuildShownEntries();
     EXPECT_EQ(ShownNames(model), (std::vector<std::u16string>{u"only"}));
 }
 
@@ -326,7 +322,7 @@ TEST(GameListModel, ShownEntriesCarryEveryFieldOfTheirCatalogueEntry) {
     GameListModel model;
     model.SetCatalogue({entry});
     model.filterText = u"man";
-    model.RebuildShownEntries(true);
+    model.RebuildShownEntries();
     ASSERT_EQ(model.ShownCount(), 1u);
     const GameEntry& shown = model.ShownEntry(0);
     EXPECT_EQ(shown.description, entry.description);

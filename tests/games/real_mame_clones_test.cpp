@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/application_state.h"
+#include "app/list_files.h"
 #include "games/application_registration.h"
 #include "games/catalogue_refresh.h"
 #include "games/mame_capture.h"
@@ -62,7 +63,7 @@ TEST(RealMameClones, PuckmanZipAloneListsEveryCloneOfPuckman) {
     ApplicationState state;
     state.Load(home.Text("data"));
     ASSERT_TRUE(RegisterApplication(state, FromUtf8(kRealMame)));
-    ASSERT_TRUE(SaveDriverClones(state.driverClones, state.clonesFilePath));
+    ASSERT_TRUE(WriteKeyValues(state.driverClones, state.clonesFilePath));
     // What a later start reads back.
     ApplicationState later;
     later.Load(home.Text("data"));

@@ -12,6 +12,7 @@
 
 #include "app/application_state.h"
 #include "app/driver_descriptions.h"
+#include "app/list_files.h"
 #include "games/game_details.h"
 #include "games/mame_capture.h"
 #include "games/mame_ini.h"
@@ -56,7 +57,7 @@ void LoadAndSave(const TemporaryDirectory& dir, bool save) {
     }
     state.settings.WriteInt(u"Windows", u"MainLeft", 5);
     state.driverDescriptions.insert_or_assign(u"pacman", u"Pac-Man");
-    SaveDriverDescriptions(state.driverDescriptions, state.driversFilePath);
+    WriteKeyValues(state.driverDescriptions, state.driversFilePath);
     state.systemDrivers.Add(u"/roms/neogeo.zip");
     state.Save();
 }

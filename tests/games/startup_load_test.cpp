@@ -37,7 +37,7 @@ struct Row {
 
 // The rows as the list shows them, sizes included.
 std::vector<Row> RowsOf(GameListModel& model) {
-    model.RebuildShownEntries(true);
+    model.RebuildShownEntries();
     std::vector<Row> rows;
     for (std::size_t i = 0; i < model.ShownCount(); ++i) {
         const GameEntry& e = model.ShownEntry(i);

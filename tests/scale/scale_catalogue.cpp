@@ -124,11 +124,11 @@ std::uint64_t InputBytes(const CatalogueLayout& layout) {
 }
 
 void MeasureRows(ScaleReport& report, GameListModel& model) {
-    report.Step("rows", [&] { model.RebuildShownEntries(true); });
+    report.Step("rows", [&] { model.RebuildShownEntries(); });
     CheckRows(model, kGames, "all rows", [](const GameEntry&) { return true; });
 
     model.showSystemDrivers = 0;
-    report.Step("rows without system drivers", [&] { model.RebuildShownEntries(true); });
+    report.Step("rows without system drivers", [&] { model.RebuildShownEntries(); });
     const int unflagged = kGames - CountSystemDrivers();
     Require(model.CountAvailable() == unflagged, "the available count counts system drivers");
     CheckRows(model, unflagged, "rows without system drivers",
@@ -137,8 +137,7 @@ void MeasureRows(ScaleReport& report, GameListModel& model) {
     model.showSystemDrivers = 1;
     model.filterText = kFilter;
     const std::u16string folded = LowerAsciiCase(kFilter);
-    report.Step("rows \"" + platform::ToUtf8(kFilter) + "\"",
-                [&] { model.RebuildShownEntries(true); });
+    report.Step("rows \"" + platform::ToUtf8(kFilter) + "\"", [&] { model.RebuildShownEntries(); });
     CheckRows(model, CountFilterMatches(kFilter), "filtered rows", [&](const GameEntry& entry) {
         return LowerAsciiCase(entry.description).find(folded) != std::u16string::npos ||
                LowerAsciiCase(entry.shortName).find(folded) != std::u16string::npos;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/driver_descriptions.h"
+#include "app/list_files.h"
 #include "app/mame_application.h"
 #include "platform/unicode.h"
 #include "scale/scale_support.h"
@@ -50,7 +51,7 @@ void MakeDriverFiles(const CatalogueLayout& layout) {
     for (int driver = 0; driver < kDrivers; ++driver) {
         descriptions.emplace(CoreText(DriverName(driver)), CoreText(Description(driver)));
     }
-    Require(SaveDriverDescriptions(descriptions, PathText(layout.root / "Drivers.lst")),
+    Require(WriteKeyValues(descriptions, PathText(layout.root / "Drivers.lst")),
             "cannot write Drivers.lst");
     SystemDriverSet systemDrivers;
     for (int folder = 0; folder < kFolders; ++folder) {

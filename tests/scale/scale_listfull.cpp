@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/driver_descriptions.h"
+#include "app/list_files.h"
 #include "games/mame_capture.h"
 #include "platform/unicode.h"
 #include "scale/scale_scenarios.h"
@@ -89,7 +90,7 @@ void RunListFull(const fs::path& scratch, ScaleReport& report) {
     CheckDescriptions(captured, drivers, "the capture");
 
     bool saved = false;
-    report.Step("save", [&] { saved = SaveDriverDescriptions(captured, driversFile); });
+    report.Step("save", [&] { saved = WriteKeyValues(captured, driversFile); });
     Require(saved, "Drivers.lst could not be written");
     DriverDescriptions().swap(captured);
 

@@ -29,6 +29,8 @@ const char* SwitchFileName(StubSwitch which) {
             return "held";
         case StubSwitch::kGrandchild:
             return "grandchild";
+        case StubSwitch::kCrash:
+            return "crash";
     }
     return "";
 }

@@ -30,6 +30,7 @@ enum class StubSwitch {
     kDelay,       // waits as many milliseconds as the value says before answering a query
     kHeld,        // answers no query while the switch is set
     kGrandchild,  // Windows: a query first starts a copy that counts as a game start
+    kCrash,       // answers, then dies at once as if killed by someone else
 };
 
 // The path of the built stub, "" when the build did not make it.
@@ -65,6 +66,10 @@ class StubMame {
         Write("listclones.txt", text);
     }
     void SetListXml(std::string_view shortName, std::string_view xml) const;
+    // What "-listxml" without a name prints: the whole machine list.
+    void SetWholeListXml(std::string_view xml) const {
+        Write("listxml.xml", xml);
+    }
     void SetVersion(std::string_view firstLine) const {
         Write("version.txt", firstLine);
     }

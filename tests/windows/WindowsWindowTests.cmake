@@ -7,8 +7,12 @@ tovrelo_add_windows_tests(tovrelo_windows_tests QT
     EXCLUDE
         # Debian's MAME
         real_mame_windows_test.cpp
+        real_mame_facts_window_test.cpp
         # FIFOs in place of the program's files
         special_files_test.cpp
+        # slow looks at a set made through stat, which Windows' look-ups
+        # do not call
+        set_sizes_while_scrolling_test.cpp
     LIBRARIES ${window_test_libraries})
 # The program's own resources are read from the built program.
 add_dependencies(tovrelo_windows_tests tovrelo)

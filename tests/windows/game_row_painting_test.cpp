@@ -21,7 +21,7 @@ namespace tovrelo::test {
 namespace {
 
 QImage Viewport(FormTovrelo& window) {
-    MainWindowFixture::Settle();
+    MainWindowFixture::SettleWithIconsAndSizes(window);
     return window.List()->viewport()->grab().toImage();
 }
 

@@ -89,7 +89,7 @@ QImage Checkerboard(int side, const QColor& a, const QColor& b) {
 // The icon of the row in device pixels, read from the list as the screen
 // shows it.
 QImage DeviceIconArea(FormTovrelo& window, int row) {
-    MainWindowFixture::Settle();
+    MainWindowFixture::SettleWithIconsAndSizes(window);
     GameListView* list = window.List();
     const QPixmap grabbed = list->viewport()->grab();
     EXPECT_EQ(grabbed.devicePixelRatio(), kRatio);

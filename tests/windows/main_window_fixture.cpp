@@ -4,9 +4,11 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 
 #include "platform/unicode.h"
 #include "windows/game_list_view.h"
+#include "windows/game_row_delegate.h"
 
 namespace tovrelo::test {
 
@@ -114,6 +116,33 @@ bool MainWindowFixture::WaitUntilGone(const std::filesystem::path& path) {
         QThread::msleep(10);
     }
     return !std::filesystem::exists(path);
+}
+
+void MainWindowFixture::SettleWithIconsAndSizes(FormTovrelo& window) {
+    Settle();
+    GameListView* list = window.List();
+    const auto* delegate = qobject_cast<const GameRowDelegate*>(list->itemDelegate());
+    const auto drawn = [&] {
+        const GameListModel& model = window.Model();
+        const int first = std::max(list->rowAt(0), 0);
+        const int last = list->rowAt(list->viewport()->height() - 1);
+        const int end = last < 0 ? static_cast<int>(model.ShownCount()) : last + 1;
+        for (int row = first; row < end; ++row) {
+            if (model.KnownSizeText(static_cast<std::size_t>(row)).empty()) {
+                return false;
+            }
+        }
+        return !delegate->ReadsIcons();
+    };
+    QElapsedTimer timer;
+    timer.start();
+    // Each grab draws the rows, which asks for what they still lack.
+    list->viewport()->grab();
+    while (!drawn() && timer.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        list->viewport()->grab();
+    }
+    Settle();
 }
 
 int MainWindowFixture::RowOf(std::u16string_view shortName) const {

@@ -41,6 +41,9 @@ class MainWindowFixture {
 
     // Lets queued work (list rebuilds) run.
     static void Settle();
+    // Settles, then lets the rows shown be drawn with the icons and sizes
+    // read for them on another thread (up to a while).
+    static void SettleWithIconsAndSizes(FormTovrelo& window);
 
     // The row showing the game, or -1.
     int RowOf(std::u16string_view shortName) const;

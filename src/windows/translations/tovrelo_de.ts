@@ -59,6 +59,21 @@ Drücken Sie die Eingabetaste, um es jetzt einzutragen.</translation>
     </message>
 </context>
 <context>
+    <name>GameListAccessible</name>
+    <message>
+        <source>Game</source>
+        <translation>Spiel</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Games</source>
+        <translation>Spiele</translation>
+    </message>
+</context>
+<context>
     <name>tovrelo::CStatusBarEx</name>
     <message>
         <source>Ready.</source>
@@ -94,6 +109,34 @@ Drücken Sie die Eingabetaste, um es jetzt einzutragen.</translation>
     <message>
         <source>Saved states count: </source>
         <translation>Gespeicherte Spielstände: </translation>
+    </message>
+    <message>
+        <source>Status: </source>
+        <translation>Zustand: </translation>
+    </message>
+    <message>
+        <source>working</source>
+        <translation>funktioniert</translation>
+    </message>
+    <message>
+        <source>imperfect</source>
+        <translation>unvollständig</translation>
+    </message>
+    <message>
+        <source>preliminary</source>
+        <translation>vorläufig</translation>
+    </message>
+    <message>
+        <source>Kind: </source>
+        <translation>Art: </translation>
+    </message>
+    <message>
+        <source>BIOS</source>
+        <translation>BIOS</translation>
+    </message>
+    <message>
+        <source>device</source>
+        <translation>Gerät</translation>
     </message>
 </context>
 <context>
@@ -240,6 +283,13 @@ Drücken Sie die Eingabetaste, um es jetzt einzutragen.</translation>
     <message>
         <source>%1 games available, %2 displayed.</source>
         <translation>Verfügbare Spiele: %1, angezeigt: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>tovrelo::MachineFactsUpdates</name>
+    <message>
+        <source>Reading MAME&apos;s machines: %1%</source>
+        <translation>Maschinenliste von MAME wird gelesen: %1 %</translation>
     </message>
 </context>
 </TS>

@@ -59,6 +59,21 @@ Appuyez sur Entrée pour l’enregistrer maintenant.</translation>
     </message>
 </context>
 <context>
+    <name>GameListAccessible</name>
+    <message>
+        <source>Game</source>
+        <translation>Jeu</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Games</source>
+        <translation>Jeux</translation>
+    </message>
+</context>
+<context>
     <name>tovrelo::CStatusBarEx</name>
     <message>
         <source>Ready.</source>
@@ -94,6 +109,34 @@ Appuyez sur Entrée pour l’enregistrer maintenant.</translation>
     <message>
         <source>Saved states count: </source>
         <translation>États sauvegardés&#xa0;: </translation>
+    </message>
+    <message>
+        <source>Status: </source>
+        <translation>État&#xa0;: </translation>
+    </message>
+    <message>
+        <source>working</source>
+        <translation>fonctionne</translation>
+    </message>
+    <message>
+        <source>imperfect</source>
+        <translation>imparfait</translation>
+    </message>
+    <message>
+        <source>preliminary</source>
+        <translation>préliminaire</translation>
+    </message>
+    <message>
+        <source>Kind: </source>
+        <translation>Nature&#xa0;: </translation>
+    </message>
+    <message>
+        <source>BIOS</source>
+        <translation>BIOS</translation>
+    </message>
+    <message>
+        <source>device</source>
+        <translation>composant</translation>
     </message>
 </context>
 <context>
@@ -240,6 +283,13 @@ Appuyez sur Entrée pour l’enregistrer maintenant.</translation>
     <message>
         <source>%1 games available, %2 displayed.</source>
         <translation>Jeux disponibles&#xa0;: %1, affichés&#xa0;: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>tovrelo::MachineFactsUpdates</name>
+    <message>
+        <source>Reading MAME&apos;s machines: %1%</source>
+        <translation>Lecture des machines de MAME&#xa0;: %1&#xa0;%</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,4 @@
-#include "controls/mul_div.h"
+#include "controls/font_scaling.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "controls/word_span.h"
+#include "controls/word_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Scaling a font's size in points to pixels as Windows does.
 
 namespace tovrelo {
 

@@ -1,4 +1,4 @@
-#include "controls/story_text.h"
+#include "controls/filter_box_text.h"
 
 #include <gtest/gtest.h>
 
