@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -55,19 +54,9 @@ bool WaitForRows(FormTovrelo& window) {
 // An empty data folder, as on a first start; the fixture's stub MAME (with
 // its six games) is installed but not registered, and is the only "mame" on
 // PATH.
-// The search path of a system holding the folder first.
-std::string SearchPathWith(const fs::path& folder) {
-#ifdef _WIN32
-    const char* system = std::getenv("PATH");
-    return folder.string() + ";" + (system != nullptr ? system : "");
-#else
-    return folder.string() + ":/usr/bin:/bin";
-#endif
-}
-
 class FirstStart : public ::testing::Test {
   protected:
-    FirstStart() : path("PATH", SearchPathWith(fixture.mame.Folder())) {
+    FirstStart() : path("PATH", MainWindowFixture::SearchPathWith(fixture.mame.Folder())) {
         fs::remove(fixture.data / "Apps.xml");
         fs::remove(fixture.data / "Drivers.lst");
     }

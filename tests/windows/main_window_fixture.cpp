@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/unicode.h"
 #include "windows/game_list_view.h"
@@ -116,6 +117,15 @@ bool MainWindowFixture::WaitUntilGone(const std::filesystem::path& path) {
         QThread::msleep(10);
     }
     return !std::filesystem::exists(path);
+}
+
+std::string MainWindowFixture::SearchPathWith(const std::filesystem::path& folder) {
+#ifdef _WIN32
+    const char* system = std::getenv("PATH");
+    return folder.string() + ";" + (system != nullptr ? system : "");
+#else
+    return folder.string() + ":/usr/bin:/bin";
+#endif
 }
 
 void MainWindowFixture::SettleWithIconsAndSizes(FormTovrelo& window) {

@@ -60,6 +60,10 @@ class MainWindowFixture {
     // goes once that is closed.
     static bool WaitUntilGone(const std::filesystem::path& path);
 
+    // The system's search path with the folder first, as a MAME installed
+    // there is found on a first start.
+    static std::string SearchPathWith(const std::filesystem::path& folder);
+
     // Waits up to a few seconds for the stub to log a game start.
     std::vector<std::string> WaitForPlayLog(const StubMame& stub, std::size_t lines) const;
 
