@@ -40,6 +40,12 @@ unpack_windows_qt_kit() {
     echo "$build/qt6-mingw"
 }
 
+# How the tests build the Windows program: without optimisation or debug
+# information. Compiling is nearly all of the Windows phase of the tests, and
+# at -O0 without -g a test source compiles in half the time it takes at -O2
+# with -g; scripts/build-windows builds what it ships at -O2.
+windows_test_build_options=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O0 -DNDEBUG")
+
 # Configures and builds BUILD for Windows as Qt's own qt-cmake would: Qt's
 # toolchain file loads the project's, and the host's Qt tools (moc, rcc,
 # lrelease) come from Debian. Further arguments go to cmake.
