@@ -18,6 +18,7 @@
 #include "games/machine_facts_capture.h"
 #include "platform/file_system.h"
 #include "platform/unicode.h"
+#include "platform/user_directories.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ int main(int argc, char* argv[]) {
     }
     ApplicationState state;
     state.Load(platform::FromUtf8(argv[1]));
-    const std::u16string path = platform::FromUtf8(argv[2]);
+    // The program drops a MAME registered by a relative path, which names
+    // another file from every other working folder.
+    const std::u16string path = platform::AbsolutePath(platform::FromUtf8(argv[2]));
     if (FindApplicationByPath(state.applications, path) >= 0) {
         return 0;
     }

@@ -112,13 +112,18 @@ void MachineFactsWorker::Work(const Job& job) {
     while (!Stopping()) {
         const auto summary = ReadMachineFactsSummary(job.factsPath, job.executablePath);
         const auto stamp = platform::StampOfFile(job.executablePath);
+        const bool current = summary && stamp && summary->source.stamp == *stamp;
+        // A refresh asks about every MAME: one whose facts the windows hold
+        // already costs neither a read of its file nor a copy of the list.
+        if (current && Delivered(job.executablePath, *stamp)) {
+            return;
+        }
         MachineSummaries machines;
-        if (summary && stamp && summary->source.stamp == *stamp &&
-            ReadMachineFacts(
-                job.factsPath, job.executablePath,
-                [&](MachineFact&& machine) { Collect(machines, machine); }, nullptr,
-                [this] { return !Stopping(); })) {
-            Deliver(job, std::move(machines));
+        if (current && ReadMachineFacts(
+                           job.factsPath, job.executablePath,
+                           [&](MachineFact&& machine) { Collect(machines, machine); }, nullptr,
+                           [this] { return !Stopping(); })) {
+            Deliver(job, std::move(machines), *stamp);
             return;
         }
         if (Stopping()) {
@@ -128,7 +133,10 @@ void MachineFactsWorker::Work(const Job& job) {
         const FactsCapture result =
             Capture(job, summary ? summary->source.outputSize : 0, machines);
         if (result == FactsCapture::kCaptured) {
-            Deliver(job, std::move(machines));
+            // The stamp the capture wrote, unless the executable changed meanwhile.
+            const auto captured = ReadMachineFactsSummary(job.factsPath, job.executablePath);
+            Deliver(job, std::move(machines),
+                    captured ? std::optional(captured->source.stamp) : std::nullopt);
             return;
         }
         // Stopped, or MAME cannot answer now: the next start asks again.
@@ -158,12 +166,25 @@ FactsCapture MachineFactsWorker::Capture(const Job& job, std::uint64_t expectedB
     return result;
 }
 
-void MachineFactsWorker::Deliver(const Job& job, MachineSummaries machines) {
+void MachineFactsWorker::Deliver(const Job& job, MachineSummaries machines,
+                                 std::optional<platform::FileStamp> stamp) {
     {
         const std::lock_guard lock(mutex_);
         results_.push_back({job.executablePath, std::move(machines)});
+        if (stamp) {
+            delivered_.insert_or_assign(job.executablePath, *stamp);
+        } else {
+            delivered_.erase(job.executablePath);
+        }
     }
     Notify();
+}
+
+bool MachineFactsWorker::Delivered(const std::u16string& executablePath,
+                                   const platform::FileStamp& stamp) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = delivered_.find(executablePath);
+    return found != delivered_.end() && found->second == stamp;
 }
 
 void MachineFactsWorker::SetProgress(Progress progress) {

@@ -11,13 +11,16 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "app/application_state.h"
 #include "app/machine_facts_file.h"
 #include "games/machine_facts_capture.h"
+#include "platform/file_stamp.h"
 
 namespace tovrelo {
 
@@ -52,7 +55,8 @@ class MachineFactsWorker {
     void SetListener(std::function<void()> listener);
 
     // Queues the MAME unless it is queued or in work already; ignored once
-    // stopped.
+    // stopped. A MAME whose current facts were handed on already gives no
+    // result again.
     void Request(Job job);
     // Ends a running MAME at once (the old facts file stays, nothing
     // half-written is left), drops what is queued and waits for the thread.
@@ -67,7 +71,11 @@ class MachineFactsWorker {
     void Run();
     void Work(const Job& job);
     FactsCapture Capture(const Job& job, std::uint64_t expectedBytes, MachineSummaries& machines);
-    void Deliver(const Job& job, MachineSummaries machines);
+    // Hands the machines on; with the executable's stamp their facts hold,
+    // later requests with that stamp still current deliver nothing again.
+    void Deliver(const Job& job, MachineSummaries machines,
+                 std::optional<platform::FileStamp> stamp);
+    bool Delivered(const std::u16string& executablePath, const platform::FileStamp& stamp) const;
     void SetProgress(Progress progress);
     void Notify();
     bool Stopping() const { return stopping_.load(); }
@@ -77,6 +85,8 @@ class MachineFactsWorker {
     std::deque<Job> queue_;
     std::u16string working_;  // the executable in work, "" when none
     std::vector<Result> results_;
+    // The executable's stamp in the facts last handed on, by executable.
+    std::unordered_map<std::u16string, platform::FileStamp> delivered_;
     Progress progress_;
     std::atomic<bool> stopping_{false};
     bool stopped_ = false;

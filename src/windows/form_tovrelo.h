@@ -65,6 +65,9 @@ class FormTovrelo : public QDialog {
     // ("uiUpdateList"); PostUpdateList queues it behind the current event.
     void UpdateList();
     void PostUpdateList();
+    // UpdateList after the model took a new catalogue: the rows let go of the
+    // old one, whose memory then goes back to the system.
+    void UpdateListForNewCatalogue();
 
     // For tests and the About box.
     GameListModel& Model() { return model; }

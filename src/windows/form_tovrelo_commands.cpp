@@ -14,6 +14,7 @@
 #include "games/catalogue_refresh.h"
 #include "games/mame_ini.h"
 #include "games/system_machine_flags.h"
+#include "platform/freed_memory.h"
 #include "platform/process.h"
 #include "windows/command_ids.h"
 #include "windows/form_tovrelo.h"
@@ -175,6 +176,8 @@ void FormTovrelo::RunWith(int command) {
 
 void FormTovrelo::RefreshCatalogue() {
     auto& state = app.state;
+    // The first list has no catalogue before it to give back.
+    bool replacesCatalogue = false;
     if (auto prepared = app.TakeStartupCatalogue()) {
         PrepareEmptyListHint(prepared->Empty());
         model.SetCatalogue(std::move(*prepared));
@@ -187,12 +190,18 @@ void FormTovrelo::RefreshCatalogue() {
         machineFacts->CheckRegisteredMames();
         PrepareEmptyListHint(catalogue.empty());
         model.SetCatalogue(std::move(catalogue));
+        replacesCatalogue = true;
     }
     runWithMenusPending = true;
     CompleteRunWithMenusWhenReady();
     // The refresh reads the icon files afresh.
     delegate->ClearIcons();
-    PostUpdateList();
+    if (replacesCatalogue) {
+        QMetaObject::invokeMethod(
+            this, [this] { UpdateListForNewCatalogue(); }, Qt::QueuedConnection);
+    } else {
+        PostUpdateList();
+    }
 }
 
 // At start-up the executables may still be answering for their versions; the
@@ -275,6 +284,11 @@ void FormTovrelo::EnableMenuItems(QMenu* menu, bool enable) {
 void FormTovrelo::PostUpdateList() {
     QMetaObject::invokeMethod(
         this, [this] { UpdateList(); }, Qt::QueuedConnection);
+}
+
+void FormTovrelo::UpdateListForNewCatalogue() {
+    UpdateList();
+    platform::ReturnFreedMemory();
 }
 
 void FormTovrelo::UpdateList() {

@@ -5,6 +5,7 @@
 
 #include "controls/status_bar_ex.h"
 #include "games/system_machine_flags.h"
+#include "platform/freed_memory.h"
 #include "windows/form_tovrelo.h"
 #include "windows/tovrelo_app.h"
 
@@ -37,19 +38,29 @@ QString MachineFactsUpdates::ProgressText() const {
     return QStringLiteral("  ") + tr("Reading MAME's machines: %1%").arg(progress.percent);
 }
 
+bool MachineFactsUpdates::FlagCatalogue() {
+    GameListModel& model = window.Model();
+    std::vector<GameEntry> entries = model.Catalogue();
+    if (!FlagMachinesThatAreNoGames(app.state.knownMachines, app.state.systemDrivers, entries)) {
+        return false;
+    }
+    model.SetCatalogue(std::move(entries));
+    return true;
+}
+
 void MachineFactsUpdates::TakeNews() {
     std::vector<MachineFactsWorker::Result> results = app.machineFacts.TakeResults();
     for (auto& result : results) {
         app.state.knownMachines.Set(result.executablePath, std::move(result.machines));
     }
-    GameListModel& model = window.Model();
     if (!results.empty()) {
-        std::vector<GameEntry> entries = model.Catalogue();
-        if (FlagMachinesThatAreNoGames(app.state.knownMachines, app.state.systemDrivers, entries)) {
-            model.SetCatalogue(std::move(entries));
-            window.UpdateList();
+        if (FlagCatalogue()) {
+            window.UpdateListForNewCatalogue();
             return;
         }
+        // The facts were read on the worker's thread, whose heap keeps what
+        // the reading freed unless it is given back.
+        platform::ReturnFreedMemory();
     }
     CStatusBarEx* bar = window.StatusBar();
     bar->UpdatePaneText(0, window.StatusText() + ProgressText());

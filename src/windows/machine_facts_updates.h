@@ -30,6 +30,9 @@ class MachineFactsUpdates : public QObject {
     void TakeNews();
 
   private:
+    // Flags the catalogue's machines that are no games by what is known now;
+    // false when no entry changed.
+    bool FlagCatalogue();
     CTovreloApp& app;
     FormTovrelo& window;
 };

@@ -116,6 +116,30 @@ TEST(MachineFactsWorker, CurrentFactsAreReadWithoutAskingMame) {
     EXPECT_EQ(result->machines.size(), 5u);
 }
 
+// F5 asks about every MAME again: facts handed on already are not read or
+// handed on again until MAME changes.
+TEST(MachineFactsWorker, AskedAgainItHandsOnOnlyFactsThatChanged) {
+    Installation installation;
+    installation.mame.SetWholeListXml(SampleListing());
+    MachineFactsWorker worker;
+    worker.Request(installation.job);
+    const auto first = NextResult(worker);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->machines.size(), 5u);
+
+    worker.Request(installation.job);
+    WaitUntil([&] { return worker.Idle(); }, "the worker to be idle");
+    EXPECT_TRUE(worker.TakeResults().empty());
+
+    installation.mame.SetWholeListXml(ListingOf({SampleMachineElements()[3]}));
+    const fs::path executable = installation.mame.Executable();
+    fs::last_write_time(executable, fs::last_write_time(executable) + 1h);
+    worker.Request(installation.job);
+    const auto upgraded = NextResult(worker);
+    ASSERT_TRUE(upgraded);
+    EXPECT_EQ(Names(upgraded->machines), std::vector<std::u16string>{u"namco51"});
+}
+
 // A new build of MAME in the same place, or a damaged facts file: MAME is
 // asked again.
 TEST(MachineFactsWorker, AsksAgainAfterAMameUpgradeOrWithADamagedFile) {

@@ -90,7 +90,11 @@ TEST(SetSizesWhileScrolling, PagingNeverWaitsForASizeAndEachRowShowsItsOwnOnceKn
     window.show();
     fixture.WaitForRunWithMenus();
     ASSERT_GT(window.Model().ShownCount(), 600u);
-    ASSERT_EQ(window.Model().KnownSizeText(0), u"") << "the sizes were listed";
+    // Rows shown already may have theirs from the look-ups by now; the
+    // entries themselves came without.
+    for (const GameEntry& entry : window.Model().Catalogue()) {
+        ASSERT_EQ(entry.sizeText, u"") << "the sizes were listed";
+    }
     GameListView* list = window.List();
     PaintWatch watch(window);
     list->viewport()->installEventFilter(&watch);
