@@ -5,7 +5,8 @@ target_compile_features(tovrelo_options INTERFACE cxx_std_20)
 set_target_properties(tovrelo_options PROPERTIES INTERFACE_CXX_EXTENSIONS OFF)
 target_compile_options(tovrelo_options INTERFACE -Wall -Wextra)
 target_compile_definitions(tovrelo_options INTERFACE
-    TOVRELO_VERSION_TEXT="${PROJECT_VERSION}" TOVRELO_APP_ID="${TOVRELO_APP_ID}")
+    TOVRELO_VERSION_TEXT="${PROJECT_VERSION}" TOVRELO_APP_ID="${TOVRELO_APP_ID}"
+    TOVRELO_LEGAL_NOTICE_TEXT="${TOVRELO_LEGAL_NOTICE}")
 if(WIN32)
     # The wide-character API throughout, and no min/max macros in the way.
     target_compile_definitions(tovrelo_options INTERFACE

@@ -1,7 +1,8 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (the posix thread
-# model, which std::thread and std::mutex need). The programs are linked
-# statically so that they run without the compiler's DLLs beside them, and they
-# run under Wine where a build step or a test needs to start them.
+# model, which std::thread and std::mutex need). The programs use the
+# compiler's runtime DLLs, as Qt's DLLs do, so that a process holds one C++
+# runtime (cmake/WindowsRuntime.cmake finds them); they run under Wine where a
+# build step or a test needs to start them.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -15,7 +16,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-under-wine)

@@ -18,13 +18,24 @@ std::u16string WithSeparator(std::u16string_view directory) {
     return text;
 }
 
-// An installed program (the install rules put the desktop entry under
-// <prefix>/share beside <prefix>/bin) keeps its files per user, even for a
-// user who could write to the program's directory.
+// An installed program keeps its files per user, even for a user who could
+// write to the program's directory.
+#ifdef _WIN32
+// The installer puts its uninstaller beside the program; a portable copy (the
+// zip) has none. Program Files is no sign: it is writable for some users.
+bool IsInstalledLayout(std::u16string_view programDirectory) {
+    return FileExists(WithSeparator(programDirectory) + u"Uninstall.exe");
+}
+constexpr char16_t kUserDataFolder[] = u"Tovrelo";
+#else
+// The install rules put the desktop entry under <prefix>/share beside
+// <prefix>/bin.
 bool IsInstalledLayout(std::u16string_view programDirectory) {
     return FileExists(WithSeparator(programDirectory) + u"../share/applications/" TOVRELO_APP_ID
                                                         ".desktop");
 }
+constexpr char16_t kUserDataFolder[] = u"tovrelo";
+#endif
 
 }  // namespace
 
@@ -33,7 +44,7 @@ std::u16string ApplicationState::ChooseDataDirectory(std::u16string_view program
         (platform::IsWritableDirectory(programDirectory) && !IsInstalledLayout(programDirectory))) {
         return std::u16string(programDirectory);
     }
-    const std::u16string userDirectory = platform::UserDataDirectory(u"tovrelo");
+    const std::u16string userDirectory = platform::UserDataDirectory(kUserDataFolder);
     if (!userDirectory.empty() && platform::CreateDirectories(userDirectory)) {
         return userDirectory;
     }
@@ -72,7 +83,7 @@ void ApplicationState::LoadRegistryFrom(std::u16string_view directory, VersionRe
     // says what the program is.
     programName = u"Tovrelo";
     programVersion = u"" TOVRELO_VERSION_TEXT;
-    programLegalNotice = u"Copyright (C) 2026 The Tovrelo developers";
+    programLegalNotice = u"" TOVRELO_LEGAL_NOTICE_TEXT;
 
     dataDirectory = directory;
     settings.settingsFilePath = dataDirectory + u"Tovrelo.ini";

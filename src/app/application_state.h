@@ -85,9 +85,9 @@ class ApplicationState {
     }
 
     // The executable's directory when files can be written there and the
-    // program is not an installed one, else (on POSIX) the per-user data
-    // directory, created here; the program directory when that cannot be
-    // made either.
+    // program is not an installed one, else the per-user data directory
+    // (platform::UserDataDirectory), created here; the program directory
+    // when that cannot be made either.
     static std::u16string ChooseDataDirectory(std::u16string_view programDirectory);
 
   private:

@@ -29,6 +29,11 @@ std::u16string FromNativePath(std::string_view path);
 // full first, since the system then takes it as it is), so that folders
 // nested past MAX_PATH can be made, written and listed.
 std::wstring WidePath(std::u16string_view path);
+// The system's full form of a path: "/" turned into "\", "." and ".."
+// resolved, counted from the current directory (of its drive) when it is
+// relative; "" when there is none. The long form needs it, since the system
+// takes a long path as it is.
+std::wstring FullWidePath(const std::wstring& path);
 // The text as it is, for what is no file system path to the system: a
 // command line, a working directory, a part of a name.
 std::wstring WideText(std::u16string_view text);

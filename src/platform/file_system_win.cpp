@@ -40,11 +40,14 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // stop at MAX_PATH less room for an 8.3 name, files at MAX_PATH.
 constexpr std::size_t kLongPathFrom = MAX_PATH - 12;
 
-// The system's full form of a path ("/" turned into "\", "." and ".."
-// resolved, counted from the current directory when relative), which the
-// long form needs since the system then takes it as it is; "" when there is
-// none.
-std::wstring FullPath(const std::wstring& path) {
+bool GetAttributes(std::u16string_view path, WIN32_FILE_ATTRIBUTE_DATA& data) {
+    return !path.empty() &&
+           GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data) != 0;
+}
+
+}  // namespace
+
+std::wstring FullWidePath(const std::wstring& path) {
     const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (needed == 0) {
         return {};
@@ -58,13 +61,6 @@ std::wstring FullPath(const std::wstring& path) {
     return full;
 }
 
-bool GetAttributes(std::u16string_view path, WIN32_FILE_ATTRIBUTE_DATA& data) {
-    return !path.empty() &&
-           GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data) != 0;
-}
-
-}  // namespace
-
 std::wstring WideText(std::u16string_view text) {
     return std::wstring(text.begin(), text.end());
 }
@@ -75,7 +71,7 @@ std::wstring WidePath(std::u16string_view path) {
         wide.starts_with(L"\\\\.\\")) {
         return wide;
     }
-    const std::wstring full = FullPath(wide);
+    const std::wstring full = FullWidePath(wide);
     if (full.starts_with(L"\\\\")) {
         return L"\\\\?\\UNC\\" + full.substr(2);
     }

@@ -2,12 +2,44 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/file_system.h"
 #include "platform/unique_names.h"
 
 namespace tovrelo::platform {
+namespace {
+
+bool IsFileInPlaceOfParent(std::u16string_view path) {
+    while (!path.empty() && (path.back() == kPathSeparator || path.back() == u'/')) {
+        path.remove_suffix(1);
+    }
+    const std::size_t slash = path.find_last_of(u"\\/");
+    if (slash == std::u16string_view::npos || slash == 0) {
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesW(WidePath(path.substr(0, slash)).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Whether the directory's entries may be read, as its files will be.
+bool CanList(std::u16string_view directory) {
+    std::u16string pattern(directory);
+    if (pattern.back() != kPathSeparator && pattern.back() != u'/') {
+        pattern.push_back(kPathSeparator);
+    }
+    pattern.push_back(u'*');
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(WidePath(pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    FindClose(search);
+    return true;
+}
+
+}  // namespace
 
 // The read-only attribute means nothing on a folder, and permissions are
 // hard to read beforehand, so a file is made there and removed again.
@@ -41,6 +73,35 @@ bool CreateDirectories(std::u16string_view directory) {
     }
     CreateDirectoryW(WidePath(directory).c_str(), nullptr);
     return IsExistingDirectory(directory);
+}
+
+std::u16string AbsolutePath(std::u16string_view path) {
+    const std::wstring full = FullWidePath(WideText(path));
+    if (full.empty()) {
+        errno = path.empty() ? ENOENT : ErrnoFromLastError();
+        return {};
+    }
+    return FromWidePath(full);
+}
+
+int PrepareNamedDirectory(std::u16string_view directory) {
+    if (directory.empty()) {
+        return ENOENT;
+    }
+    const std::wstring wide = WidePath(directory);
+    if (!CreateDirectoryW(wide.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+        // The system says "not found" where a file stands in for the parent.
+        const int error = ErrnoFromLastError();
+        return error == ENOENT && IsFileInPlaceOfParent(directory) ? ENOTDIR : error;
+    }
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return ErrnoFromLastError();
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return ENOTDIR;
+    }
+    return CanList(directory) && IsWritableDirectory(directory) ? 0 : EACCES;
 }
 
 // %LOCALAPPDATA%, where a program keeps a user's files that do not roam.

@@ -3,10 +3,12 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <cstdio>
+#include <algorithm>
 
 #include "app/named_data_directory.h"
 #include "platform/file_system.h"
+#include "platform/program_arguments.h"
+#include "platform/terminal_output.h"
 #include "platform/unicode.h"
 
 namespace tovrelo {
@@ -57,7 +59,11 @@ std::u16string Printable(std::u16string_view text) {
 
 QString ProgramName(const QStringList& arguments) {
     QString name = arguments.isEmpty() ? QString() : arguments.first();
+#ifdef _WIN32
+    name = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+#else
     name = name.mid(name.lastIndexOf(u'/') + 1);
+#endif
     return name.isEmpty() ? QStringLiteral("tovrelo") : name;
 }
 
@@ -124,6 +130,14 @@ QStringList ArgumentsFromNative(int argc, const char* const* argv) {
     return arguments;
 }
 
+QStringList ProgramArguments(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (const std::u16string& argument : platform::ProgramArguments(argc, argv)) {
+        arguments.append(FromU16(argument));
+    }
+    return arguments;
+}
+
 CommandLine ReadCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     const Options options;
@@ -161,13 +175,9 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
 }
 
 int FinishWithoutWindow(const CommandLine& commandLine) {
-    if (commandLine.action == CommandLine::Action::kRefuse) {
-        std::fputs(commandLine.output.c_str(), stderr);
-        return kExitRefused;
-    }
-    std::fputs(commandLine.output.c_str(), stdout);
-    std::fflush(stdout);
-    return 0;
+    const bool refused = commandLine.action == CommandLine::Action::kRefuse;
+    platform::WriteToTerminal(commandLine.output, refused);
+    return refused ? kExitRefused : 0;
 }
 
 }  // namespace tovrelo

@@ -23,6 +23,11 @@ struct CommandLine {
 // keep every byte (see FromNativeBytes).
 QStringList ArgumentsFromNative(int argc, const char* const* argv);
 
+// The arguments the program was started with (see platform::ProgramArguments):
+// on POSIX those of ArgumentsFromNative; on Windows the wide command line,
+// whose names are whole whatever the ANSI code page, where main's are not.
+QStringList ProgramArguments(int argc, const char* const* argv);
+
 // Reads the arguments (argv[0] first). Qt's own options (-platform, -style,
 // ...) are let through for the application object. A named data directory
 // is prepared here (created when missing) or refused.

@@ -9,7 +9,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Tovrelo"));
     QApplication::setApplicationVersion(QStringLiteral(TOVRELO_VERSION_TEXT));
     const tovrelo::CommandLine commandLine =
-        tovrelo::ReadCommandLine(tovrelo::ArgumentsFromNative(argc, argv));
+        tovrelo::ReadCommandLine(tovrelo::ProgramArguments(argc, argv));
     if (commandLine.action != tovrelo::CommandLine::Action::kRun) {
         return tovrelo::FinishWithoutWindow(commandLine);
     }

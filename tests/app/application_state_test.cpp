@@ -123,8 +123,8 @@ TEST(ChooseDataDirectory, AnUnwritableProgramDirectoryGivesThePerUserOne) {
     const std::u16string gone = dir.Text("gone/");
     {
         ScopedVariable data("LOCALAPPDATA", (dir.Path() / "local").string());
-        EXPECT_EQ(ApplicationState::ChooseDataDirectory(gone), dir.Text("local/tovrelo/"));
-        EXPECT_TRUE(fs::is_directory(dir.Path() / "local" / "tovrelo"));
+        EXPECT_EQ(ApplicationState::ChooseDataDirectory(gone), dir.Text("local/Tovrelo/"));
+        EXPECT_TRUE(fs::is_directory(dir.Path() / "local" / "Tovrelo"));
     }
     {
         ScopedVariable data("LOCALAPPDATA", std::string("relative\\local"));
@@ -165,6 +165,24 @@ TEST(ChooseDataDirectory, AnUnwritableProgramDirectoryGivesThePerUserOne) {
 
 #endif
 
+#ifdef _WIN32
+
+// Installed or portable, the folder may be writable (Program Files is, under
+// Wine and for some users): the uninstaller that the installer put beside
+// the program is what tells.
+TEST(ChooseDataDirectory, AnInstalledProgramKeepsItsFilesPerUser) {
+    TemporaryDirectory dir;
+    fs::create_directories(dir.Path() / "Program Files" / "Tovrelo");
+    const std::u16string program = dir.Text("Program Files/Tovrelo/");
+    EXPECT_EQ(ApplicationState::ChooseDataDirectory(program), program);
+
+    WriteBytes(dir.Path() / "Program Files" / "Tovrelo" / "Uninstall.exe", "MZ");
+    ScopedVariable data("LOCALAPPDATA", (dir.Path() / "local").string());
+    EXPECT_EQ(ApplicationState::ChooseDataDirectory(program), dir.Text("local/Tovrelo/"));
+}
+
+#else
+
 TEST(ChooseDataDirectory, AnInstalledProgramKeepsItsFilesPerUser) {
     TemporaryDirectory dir;
     fs::create_directories(dir.Path() / "prefix" / "bin");
@@ -173,13 +191,11 @@ TEST(ChooseDataDirectory, AnInstalledProgramKeepsItsFilesPerUser) {
     EXPECT_EQ(ApplicationState::ChooseDataDirectory(program), program);
 
     WriteBytes(dir.Path() / "prefix" / "share" / "applications" / TOVRELO_APP_ID ".desktop", "");
-#ifdef _WIN32
-    ScopedVariable data("LOCALAPPDATA", (dir.Path() / "xdg").string());
-#else
     ScopedVariable data("XDG_DATA_HOME", (dir.Path() / "xdg").string());
-#endif
     EXPECT_EQ(ApplicationState::ChooseDataDirectory(program), dir.Text("xdg/tovrelo/"));
 }
+
+#endif
 
 }  // namespace
 }  // namespace tovrelo

@@ -73,7 +73,8 @@ class FiveMames : public ::testing::Test {
 
 TEST_F(FiveMames, SlowAnswersGiveTheVersionsOfTheSequentialLoadInRegistryOrder) {
     TOVRELO_POSIX_ONLY(
-        "Windows programs are never asked their version, and the stub has no version resource");
+        "Windows programs are never asked their version, and every copy of the stub has "
+        "the one version of its resource");
     const MameApplications expected = Sequential();
     ASSERT_EQ(expected.size(), 5u);
     EXPECT_EQ(expected[0].productVersion, u"0.139");
@@ -159,7 +160,8 @@ TEST_F(FiveMames, CollectingTwiceKeepsTheFirstResults) {
 
 TEST(ApplicationVersionReader, AnEntryRemovedBeforeCollectionIsSkipped) {
     TOVRELO_POSIX_ONLY(
-        "Windows programs are never asked their version, and the stub has no version resource");
+        "Windows programs are never asked their version, and every copy of the stub has "
+        "the one version of its resource");
     TemporaryDirectory dir;
     const StubMame first(dir, "first");
     const StubMame second(dir, "second");

@@ -35,8 +35,6 @@ class RegisterApplicationTest : public ::testing::Test {
 };
 
 TEST_F(RegisterApplicationTest, AddsTheExecutableWithItsVersionAndDrivers) {
-    TOVRELO_POSIX_ONLY(
-        "Windows programs are never asked their version, and the stub has no version resource");
     ASSERT_TRUE(RegisterApplication(state, stub.ExecutableText()));
     ASSERT_EQ(state.applications.size(), 1u);
     EXPECT_EQ(state.applications[0].fullPath, stub.ExecutableText());

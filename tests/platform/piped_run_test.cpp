@@ -89,7 +89,14 @@ TEST(RunWithOutputToPipe, AChildStillRunningAtTheLimitIsKilled) {
     TemporaryDirectory dir;
     const StubMame stub(dir);
     stub.Set(StubSwitch::kHang);
-    const Streamed streamed = Stream(stub, u"-version", 300ms);
+    // Long enough for the child to start and answer: under Wine, on a busy
+    // machine, a process start alone can take longer than 300 ms.
+#ifdef _WIN32
+    const auto limit = 3s;
+#else
+    const auto limit = 300ms;
+#endif
+    const Streamed streamed = Stream(stub, u"-version", limit);
     EXPECT_EQ(streamed.run.outcome, ProcessOutcome::kKilled);
     EXPECT_FALSE(streamed.run.succeeded);
     EXPECT_EQ(streamed.output, "0.251 (stub)\n");

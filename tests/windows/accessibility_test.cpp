@@ -290,7 +290,7 @@ TEST(WindowsAccessibility, TheSettingsListIsNamedByItsCaptionAndItsButtonsByThei
 // and the offer's button is inside it.
 TEST(WindowsAccessibility, TheEmptyListReadsItsHintAndTheOffersButton) {
     MainWindowFixture fixture;
-    const ScopedVariable path("PATH", (fixture.mame.Folder().string() + ":/usr/bin:/bin").c_str());
+    const ScopedVariable path("PATH", MainWindowFixture::SearchPathWith(fixture.mame.Folder()));
     std::filesystem::remove(fixture.data / "Apps.xml");
     std::filesystem::remove(fixture.data / "Drivers.lst");
     FormTovrelo& window = fixture.Open();

@@ -28,7 +28,7 @@ TEST(CloneRows, AParentsZipListsItsCloneWhichRunsUnderItsOwnName) {
     ASSERT_GE(fixture.RowOf(u"galaxian"), 0);
     EXPECT_EQ(
         window.Model().ShownEntry(static_cast<std::size_t>(fixture.RowOf(u"galaxian"))).romPath,
-        fixture.mame.DirectoryText() + u"/roms/galaga.zip");
+        fixture.RomFile("galaga.zip"));
 
     fixture.SelectGame(u"galaxian");
     window.List()->setFocus();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "support/prerequisites.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -83,6 +84,9 @@ TEST(CommandLine, TheHelpNamesEveryOptionButQtsOwn) {
 }
 
 TEST(CommandLine, TheDataDirectoryKeepsEveryByteOfItsName) {
+    TOVRELO_POSIX_ONLY(
+        "names of bytes that are not UTF-8; the Windows program's wide command "
+        "line is tried by command_line_win_test.sh");
     TemporaryDirectory dir;
     const std::string name = (dir.Path() / "USB stick \xff\xfe" / "tovrelo").string();
     fs::create_directory(dir.Path() / "USB stick \xff\xfe");
@@ -101,6 +105,9 @@ TEST(CommandLine, TheDataDirectoryKeepsEveryByteOfItsName) {
 }
 
 TEST(CommandLine, AnUnusableDataDirectoryIsRefusedWithItsReason) {
+    TOVRELO_POSIX_ONLY(
+        "names of bytes that are not UTF-8; the Windows program's wide command "
+        "line is tried by command_line_win_test.sh");
     TemporaryDirectory dir;
     test::WriteBytes(dir.Path() / "a file \xff", "");
     const std::string file = (dir.Path() / "a file \xff").string();

@@ -17,6 +17,7 @@
 #include <map>
 
 #include "controls/rich_edit_ctrl_ex.h"
+#include "platform/file_system.h"
 #include "platform/mame_executable_search.h"
 #include "platform/unicode.h"
 #include "support/prerequisites.h"
@@ -55,7 +56,7 @@ bool WaitForRows(FormTovrelo& window) {
 // PATH.
 class FirstStart : public ::testing::Test {
   protected:
-    FirstStart() : path("PATH", (fixture.mame.Folder().string() + ":/usr/bin:/bin").c_str()) {
+    FirstStart() : path("PATH", MainWindowFixture::SearchPathWith(fixture.mame.Folder())) {
         fs::remove(fixture.data / "Apps.xml");
         fs::remove(fixture.data / "Drivers.lst");
     }
@@ -178,7 +179,7 @@ TEST_F(FirstStart, TakingTheOfferRegistersTheMameAndListsItsGames) {
         EXPECT_NE(fixture.DataFile("Drivers.lst").find("pacman=Pac-Man (Midway)\r\n"),
                   std::string::npos);
         EXPECT_TRUE(fs::exists(fixture.DataPath("Clones.lst")));
-        EXPECT_FALSE(fs::exists(fixture.DataPath("Output.tmp")));
+        EXPECT_TRUE(MainWindowFixture::WaitUntilGone(fixture.DataPath("Output.tmp")));
         fixture.Close();
         EXPECT_NE(fixture.DataFile("Apps.xml")
                       .find("<app FullPath=\"" + fixture.mame.Executable().string() + "\"/>"),
@@ -309,6 +310,7 @@ TEST_F(FirstStart, TheHintTakesTheThemeColours) {
 // /usr/games/mame too. With TOVRELO_SCREENSHOT_DIR set, the picture of this
 // first start is saved there for the docs.
 TEST_F(FirstStart, DebiansMameOutsideThePathIsOffered) {
+    TOVRELO_POSIX_ONLY("Debian's MAME");
     if (!platform::IsExecutableFile(u"/usr/games/mame")) {
         TOVRELO_MISSING_PREREQUISITE("/usr/games/mame is not installed");
     }
@@ -337,10 +339,12 @@ TEST(EmptyCatalogue, NamesTheRomFoldersSearchedUntilAGameIsListed) {
     GameListView* list = window.List();
     ASSERT_TRUE(list->ShowsHint());
     EXPECT_EQ(list->EmptyHint().title, "No games found");
+    const QString separator(QChar(platform::kPathSeparator));
     EXPECT_EQ(list->EmptyHint().text,
               "Tovrelo looked for ROM sets in the folders that the rompath of mame.ini names:\n" +
-                  QString::fromStdString(roms) + "/\n" + QString::fromStdString(missing) +
-                  "/ (missing)\nPut your ROM sets there, named as MAME names its machines (such "
+                  QString::fromStdString(roms) + separator + "\n" +
+                  QString::fromStdString(missing) + separator +
+                  " (missing)\nPut your ROM sets there, named as MAME names its machines (such "
                   "as pacman.zip), then press F5.");
     EXPECT_FALSE(list->OffersRegistration());
     EXPECT_FALSE(list->OfferButton()->isVisible());

@@ -186,7 +186,7 @@ TEST_F(InfoWindowTest, ClosingOtherwiseDoesNotStoreThePositionAndRemovesTheCaptu
     EXPECT_TRUE(std::filesystem::exists(fixture.DataPath("Output.tmp")));
     info->close();
     MainWindowFixture::Settle();
-    EXPECT_FALSE(std::filesystem::exists(fixture.DataPath("Output.tmp")));
+    EXPECT_TRUE(MainWindowFixture::WaitUntilGone(fixture.DataPath("Output.tmp")));
     EXPECT_EQ(fixture.DataFile("Tovrelo.ini").find("InfoLeft"), std::string::npos);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "windows/command_ids.h"
 #include "windows/form_settings.h"
 #include "windows/main_window_fixture.h"
@@ -59,7 +60,7 @@ TEST(SettingsWindow, AddsAnExecutableWithItsDriversAndTheMainWindowRefreshes) {
     const std::string drivers = fixture.DataFile("Drivers.lst");
     EXPECT_NE(drivers.find("pacman=Pac-Man (Midway)\r\n"), std::string::npos);
     EXPECT_NE(drivers.find("galaxian=Galaxian (Namco set 1)\r\n"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(fixture.DataPath("Output.tmp")));
+    EXPECT_TRUE(MainWindowFixture::WaitUntilGone(fixture.DataPath("Output.tmp")));
 }
 
 TEST(SettingsWindow, RefusesMissingFilesAndPathsRegisteredInOtherLetterCase) {
@@ -82,6 +83,7 @@ TEST(SettingsWindow, RefusesMissingFilesAndPathsRegisteredInOtherLetterCase) {
 }
 
 TEST(SettingsWindow, ListsByVersionTextNewestFirstAndRemovesSelectedRows) {
+    TOVRELO_POSIX_ONLY("four versions, where every copy of the stub has its resource's one");
     MainWindowFixture fixture;
     std::vector<std::u16string> paths;
     const std::pair<const char*, const char*> stubs[] = {
@@ -142,7 +144,7 @@ TEST(SettingsWindow, ClosingWithoutChangesKeepsTheDriverListAndReturnsZero) {
     settings.close();
     EXPECT_EQ(settings.result(), 0);
     EXPECT_EQ(fixture.DataFile("Drivers.lst"), "keep=exactly these bytes\n");
-    EXPECT_FALSE(std::filesystem::exists(fixture.DataPath("Output.tmp")));
+    EXPECT_TRUE(MainWindowFixture::WaitUntilGone(fixture.DataPath("Output.tmp")));
 }
 
 // The rewrite after Add is the whole map and nothing else: lines the map does

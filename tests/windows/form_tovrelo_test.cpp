@@ -8,6 +8,7 @@
 
 #include "controls/rich_edit_ctrl_ex.h"
 #include "platform/unicode.h"
+#include "support/prerequisites.h"
 #include "windows/command_ids.h"
 #include "windows/game_list_view.h"
 #include "windows/main_window_fixture.h"
@@ -58,8 +59,7 @@ TEST(MainWindow, TypingInTheFilterNarrowsTheRowsInDescriptionOrder) {
 TEST(MainWindow, ShowSystemDriversKeepsTheFilterTextAndTheDescriptionOrder) {
     MainWindowFixture fixture;
     fixture.mame.AddRom("galaxian", 100);
-    WriteBytes(fixture.data / "System.lst",
-               ToUtf8(fixture.mame.DirectoryText()) + "/roms/pacman.zip\r\n");
+    WriteBytes(fixture.data / "System.lst", ToUtf8(fixture.RomFile("pacman.zip")) + "\r\n");
     FormTovrelo& window = fixture.Open();
     QTest::keyClicks(window.FilterBox(), "A");
     MainWindowFixture::Settle();
@@ -107,6 +107,7 @@ TEST(MainWindow, EnterDoubleClickAndTheRunCommandStartTheGame) {
 }
 
 TEST(MainWindow, RunWithStartsTheGameWithAnotherMameInTheGamesDirectory) {
+    TOVRELO_POSIX_ONLY("two versions, where every copy of the stub has its resource's one");
     MainWindowFixture fixture;
     StubMame other(fixture.directory, "other mame");
     other.SetVersion("0.252");
@@ -188,8 +189,7 @@ TEST(MainWindow, InsertFlagsASystemDriverAndDeleteClearsIt) {
     MainWindowFixture::Settle();
     EXPECT_EQ(fixture.RowOf(u"neogeo"), -1);
     EXPECT_EQ(window.StatusText(), "5 games available, 5 displayed.");
-    EXPECT_TRUE(fixture.app->state.systemDrivers.Contains(fixture.mame.DirectoryText() +
-                                                          u"/roms/neogeo.zip"));
+    EXPECT_TRUE(fixture.app->state.systemDrivers.Contains(fixture.RomFile("neogeo.zip")));
 
     window.OnCommand(kCommandShowSystemDrivers);  // show them again
     MainWindowFixture::Settle();
@@ -211,8 +211,7 @@ TEST(MainWindow, TheSystemDriverListIsWrittenAtShutdown) {
     fixture.SelectGame(u"neogeo");
     window.OnCommand(kCommandSetSystemDriver);
     fixture.Close();
-    EXPECT_EQ(fixture.DataFile("System.lst"),
-              ToUtf8(fixture.mame.DirectoryText()) + "/roms/neogeo.zip\r\n");
+    EXPECT_EQ(fixture.DataFile("System.lst"), ToUtf8(fixture.RomFile("neogeo.zip")) + "\r\n");
 }
 
 TEST(MainWindow, F5RefreshesFromDisk) {

@@ -151,12 +151,14 @@ TEST(GameRowPainting, TheDescriptionSitsLeftAndTheSizeRightInTheCell) {
     const QRect cell = Cell(window, row);
     const QColor text = fixture.app->palette.windowText;
     // "Pac-Man (Midway)" from two pixels in, "4 KB" ending two pixels before
-    // the right edge; a gap of background between them.
+    // the right edge (less the side bearing of the font's "B": Wine's Tahoma
+    // leaves one pixel more than Debian's stand-in); a gap of background
+    // between them.
     const auto [left, right] = ColourSpan(image, cell, text);
     EXPECT_GE(left, cell.left() + 2);
     EXPECT_LE(left, cell.left() + 4);
     EXPECT_LE(right, cell.right() - 2);
-    EXPECT_GE(right, cell.right() - 5);
+    EXPECT_GE(right, cell.right() - 6);
     const QRect middle(cell.left() + cell.width() / 2, cell.top(), 40, cell.height());
     EXPECT_EQ(CountColour(image, middle, text), 0);
     EXPECT_EQ(window.Model().ShownSizeText(static_cast<std::size_t>(row)), u"4 KB");

@@ -429,6 +429,25 @@ TEST(Language, SizesKeepTheirPoint) {
 
 namespace {
 
+#ifdef _WIN32
+
+// The user's language is a setting of the system, which Wine takes from the
+// LANG it starts with (the test's environment); the C library's locale is
+// named here, as a program that asks for the user's would get it.
+void UseLanguage(const std::string& language) {
+    static const std::map<std::string, const char*> locales = {
+        {"en", "C"}, {"de", "German_Germany.1252"}, {"fr", "French_France.1252"}};
+    const auto found = locales.find(language);
+    if (found == locales.end()) {
+        std::fprintf(stderr, "unknown language %s\n", language.c_str());
+        std::exit(2);
+    }
+    std::setlocale(LC_ALL, found->second);
+    tovrelo::test::gLanguage = language;
+}
+
+#else
+
 // The environment a user of the language has: LANG alone names it.
 void UseLanguage(const std::string& language) {
     static const std::map<std::string, const char*> locales = {
@@ -444,6 +463,8 @@ void UseLanguage(const std::string& language) {
     setenv("LANG", found->second, 1);
     tovrelo::test::gLanguage = language;
 }
+
+#endif
 
 }  // namespace
 

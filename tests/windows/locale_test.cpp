@@ -57,7 +57,13 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+#ifdef _WIN32
+    // Qt does not set the C library's locale on Windows; the user's own (Qt's
+    // system locale) is Wine's from the LANG the test starts with.
+    std::setlocale(LC_ALL, tovrelo::test::kCommaLocale);
+#else
     setenv("LC_ALL", tovrelo::test::kCommaLocale, 1);
+#endif
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

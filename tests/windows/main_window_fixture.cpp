@@ -1,8 +1,11 @@
 #include "windows/main_window_fixture.h"
 
+#include <QEvent>
+
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/unicode.h"
 #include "windows/game_list_view.h"
@@ -100,7 +103,29 @@ void MainWindowFixture::Close() {
 void MainWindowFixture::Settle() {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
+        // Windows closed with WA_DeleteOnClose go too, as they would in the
+        // program's event loop; Qt's Windows event dispatcher leaves them to
+        // that loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+bool MainWindowFixture::WaitUntilGone(const std::filesystem::path& path) {
+    QElapsedTimer timer;
+    timer.start();
+    while (std::filesystem::exists(path) && timer.elapsed() < 5000) {
+        QThread::msleep(10);
+    }
+    return !std::filesystem::exists(path);
+}
+
+std::string MainWindowFixture::SearchPathWith(const std::filesystem::path& folder) {
+#ifdef _WIN32
+    const char* system = std::getenv("PATH");
+    return folder.string() + ";" + (system != nullptr ? system : "");
+#else
+    return folder.string() + ":/usr/bin:/bin";
+#endif
 }
 
 void MainWindowFixture::SettleWithIconsAndSizes(FormTovrelo& window) {

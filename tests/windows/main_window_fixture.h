@@ -50,6 +50,19 @@ class MainWindowFixture {
     void SelectGame(std::u16string_view shortName);
     std::string DataFile(std::string_view name) const;
     std::filesystem::path DataPath(std::string_view name) const { return data / name; }
+    // The path of a file in the stub's ROM folder, as the catalogue names it.
+    std::u16string RomFile(std::string_view name) const {
+        return PathText(mame.Folder() / "roms" / name);
+    }
+
+    // Waits up to a few seconds for the file to be gone. A file removed while
+    // another handle to it is open (Windows: a child's, being torn down)
+    // goes once that is closed.
+    static bool WaitUntilGone(const std::filesystem::path& path);
+
+    // The system's search path with the folder first, as a MAME installed
+    // there is found on a first start.
+    static std::string SearchPathWith(const std::filesystem::path& folder);
 
     // Waits up to a few seconds for the stub to log a game start.
     std::vector<std::string> WaitForPlayLog(const StubMame& stub, std::size_t lines) const;

@@ -21,7 +21,11 @@ TEST(RunWithMenus, TheListShowsBeforeTheVersionsAndTheMenusFollowThem) {
     // The stub holds its answer, so only the list can be in.
     EXPECT_EQ(window.Model().ShownCount(), 6u);
     EXPECT_EQ(window.StatusText(), "6 drivers available, 6 displayed.");
+#ifndef _WIN32
+    // A Windows program's version is read from its file, without asking it:
+    // there the menus may be in at once.
     EXPECT_FALSE(fixture.app->runWithMenu);
+#endif
 
     fixture.mame.Clear(StubSwitch::kHeld);
     fixture.WaitForRunWithMenus();
