@@ -13,6 +13,8 @@ tovrelo_add_windows_tests(tovrelo_windows_tests QT
         # slow looks at a set made through stat, which Windows' look-ups
         # do not call
         set_sizes_while_scrolling_test.cpp
+        # the Windows build reads no archives: its audit says "unknown"
+        audit_window_test.cpp
     LIBRARIES ${window_test_libraries})
 # The program's own resources are read from the built program.
 add_dependencies(tovrelo_windows_tests tovrelo)
