@@ -202,7 +202,7 @@ number='-?[0-9]+'
 expect_lines "$data/Tovrelo.ini" '\[CoulmnWidths\]' "Version=$number" "FullPath=$number" \
     "Title=$number" '\[Windows\]' "InfoLeft=$number" "InfoTop=$number" "MainLeft=$number" \
     "MainWidth=$number" "MainTop=$number" "MainHight=$number" 'MainState=0' \
-    '\[Sorting\]' 'Order=0' 'Key=0' '\[Show\]' 'SystemDrivers=1'
+    '\[Sorting\]' 'Order=0' 'Key=0' '\[Show\]' 'SystemDrivers=1' 'IncompleteSets=1'
 for file in Apps.xml System.lst Drivers.lst Clones.lst Tovrelo.ini; do
     check "$file ends every line in CR LF" test "$(grep -c $'[^\r]$' "$data/$file" || true)" = 0
 done
