@@ -21,6 +21,10 @@ using std::chrono::milliseconds;
 
 constexpr DWORD kPollMilliseconds = 20;
 constexpr DWORD kPipePauseMilliseconds = 5;
+// How long a killed child is waited for, so that the files it held are
+// free again. A process that does not end even then must not keep the
+// caller (a window) waiting for ever.
+constexpr DWORD kEndAfterKillMilliseconds = 10000;
 
 class Handle {
   public:
@@ -230,7 +234,7 @@ class JobChild {
             TerminateJobObject(job_.Get(), 1);
         }
         TerminateProcess(child_.process.Get(), 1);
-        WaitForSingleObject(child_.process.Get(), INFINITE);
+        WaitForSingleObject(child_.process.Get(), kEndAfterKillMilliseconds);
     }
 
   private:

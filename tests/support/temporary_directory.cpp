@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/unicode.h"
@@ -59,17 +60,34 @@ std::filesystem::path PathFromText(const std::u16string& text) {
 
 #endif
 
-TemporaryDirectory::~TemporaryDirectory() {
-    std::error_code ignored;
-    // Tests may leave read-only folders behind; make them removable first.
-    for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+namespace {
+
+// Tests may leave read-only folders behind, and on Windows a file whose
+// removal waits for a program still holding it cannot even be looked at.
+// std::filesystem's recursive walks (remove_all among them) step on such an
+// entry for ever in this compiler's library, so each entry is tried once
+// here and what cannot go is left.
+void RemoveTree(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, error);
+        std::vector<std::filesystem::path> children;
+        std::filesystem::directory_iterator it(path, error);
+        for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+            children.push_back(it->path());
+        }
+        for (const auto& child : children) {
+            RemoveTree(child);
+        }
     }
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove(path, error);
+}
+
+}  // namespace
+
+TemporaryDirectory::~TemporaryDirectory() {
+    RemoveTree(path_);
 }
 
 std::u16string TemporaryDirectory::Text() const {

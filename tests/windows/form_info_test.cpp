@@ -199,7 +199,7 @@ TEST_F(InfoWindowTest, TextsShowLiterallyAndAMissingExecutableGivesNoText) {
     // A MAME that answers nothing still gives the program's own lines.
     EXPECT_TRUE(info->Text()->text().startsWith("Emulator: MAME 0.251\r\nDriver: dkong\r\n"));
 
-    std::filesystem::remove(fixture.mame.Executable());
+    ASSERT_TRUE(MainWindowFixture::RemoveOnceUnused(fixture.mame.Executable()));
     FormInfo* second = OpenInfo(u"dkong");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->Title()->text(), "");

@@ -170,7 +170,7 @@ TEST(MainWindow, RunWithAMissingExecutableStartsTheGameWithItsOwn) {
     fixture.Open();
     fixture.SelectGame(u"pacman");
     ASSERT_EQ(fixture.app->runWithMenu->actions().size(), 2);
-    std::filesystem::remove(other->Executable());
+    ASSERT_TRUE(MainWindowFixture::RemoveOnceUnused(other->Executable()));
     fixture.app->runWithMenu->actions()[1]->trigger();
     const auto log = fixture.WaitForPlayLog(fixture.mame, 1);
     ASSERT_EQ(log.size(), 1u);

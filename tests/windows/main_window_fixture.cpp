@@ -119,6 +119,16 @@ bool MainWindowFixture::WaitUntilGone(const std::filesystem::path& path) {
     return !std::filesystem::exists(path);
 }
 
+bool MainWindowFixture::RemoveOnceUnused(const std::filesystem::path& path) {
+    QElapsedTimer timer;
+    timer.start();
+    std::error_code error;
+    while (!std::filesystem::remove(path, error) && error && timer.elapsed() < 20000) {
+        QThread::msleep(20);
+    }
+    return !std::filesystem::exists(path);
+}
+
 std::string MainWindowFixture::SearchPathWith(const std::filesystem::path& folder) {
 #ifdef _WIN32
     const char* system = std::getenv("PATH");

@@ -59,6 +59,10 @@ class MainWindowFixture {
     // another handle to it is open (Windows: a child's, being torn down)
     // goes once that is closed.
     static bool WaitUntilGone(const std::filesystem::path& path);
+    // Removes the file, waiting up to a few seconds while it cannot be: on
+    // Windows a program cannot be removed while it runs, and a MAME may
+    // still be answering a query of the background (its machine facts).
+    static bool RemoveOnceUnused(const std::filesystem::path& path);
 
     // The system's search path with the folder first, as a MAME installed
     // there is found on a first start.
