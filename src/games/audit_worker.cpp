@@ -152,7 +152,7 @@ void AuditWorker::Work(const Job& job) {
                                                       keepGoing, kept);
             verdict = AuditMachine(*machines, set.name, sets->second, &memos[machines]);
         }
-        batch.push_back({set.executablePath, set.name, std::move(verdict)});
+        batch.push_back({set.executablePath, set.name, SummariseVerdict(verdict)});
         const auto now = std::chrono::steady_clock::now();
         if (batch.size() >= kLargestBatch || now - lastDelivery >= kDeliveryPause) {
             Deliver(batch);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/set_directories_file.h"
+#include "games/audit_summary.h"
 #include "games/rom_audit.h"
 #include "platform/file_stamp.h"
 #include "text/shared_text.h"
@@ -42,7 +43,9 @@ class AuditWorker {
     struct Result {
         std::u16string executablePath;
         std::u16string name;
-        AuditVerdict verdict;
+        // What the windows show of the verdict, and no more: the whole lists
+        // of tens of thousands of sets would pile up here and in the window.
+        AuditSummary verdict;
     };
 
     AuditWorker() = default;

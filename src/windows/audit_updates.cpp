@@ -14,7 +14,7 @@
 namespace tovrelo {
 namespace {
 
-bool WillNotRun(const AuditVerdict& verdict) {
+bool WillNotRun(const AuditSummary& verdict) {
     return verdict.state == AuditState::kIncomplete || verdict.state == AuditState::kNeeds;
 }
 
@@ -58,7 +58,7 @@ void AuditUpdates::Start() {
 void AuditUpdates::TakeNews() {
     bool changed = false;
     for (auto& result : worker_.TakeResults()) {
-        AuditVerdict& kept = verdicts_[result.executablePath][result.name];
+        AuditSummary& kept = verdicts_[result.executablePath][result.name];
         if (kept == result.verdict) {
             continue;
         }
@@ -72,7 +72,7 @@ void AuditUpdates::TakeNews() {
     }
 }
 
-const AuditVerdict* AuditUpdates::Find(const GameEntry& entry) const {
+const AuditSummary* AuditUpdates::Find(const GameEntry& entry) const {
     const auto executable = verdicts_.find(entry.executablePath.Text());
     if (executable == verdicts_.end()) {
         return nullptr;
@@ -82,7 +82,7 @@ const AuditVerdict* AuditUpdates::Find(const GameEntry& entry) const {
 }
 
 bool AuditUpdates::WillNotRun(const GameEntry& entry) const {
-    const AuditVerdict* verdict = Find(entry);
+    const AuditSummary* verdict = Find(entry);
     return verdict != nullptr && tovrelo::WillNotRun(*verdict);
 }
 

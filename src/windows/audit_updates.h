@@ -31,7 +31,7 @@ class AuditUpdates : public QObject {
     // Takes the verdicts the worker has handed over.
     void TakeNews();
     // Nothing when the set has not been judged (yet).
-    const AuditVerdict* Find(const GameEntry& entry) const;
+    const AuditSummary* Find(const GameEntry& entry) const;
     // Judged incomplete, or needing another set.
     bool WillNotRun(const GameEntry& entry) const;
     // "  N incomplete sets" for the status bar; "" while there are none.
@@ -42,7 +42,7 @@ class AuditUpdates : public QObject {
     CTovreloApp& app;
     FormTovrelo& window;
     // By executable, then by short name.
-    std::unordered_map<std::u16string, std::unordered_map<std::u16string, AuditVerdict>> verdicts_;
+    std::unordered_map<std::u16string, std::unordered_map<std::u16string, AuditSummary>> verdicts_;
     int willNotRun_ = 0;
     AuditWorker worker_;
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <cstdlib>
+#include <string_view>
 
 #include "app/file_helpers.h"
 #include "controls/drawing_helpers.h"
@@ -151,8 +152,7 @@ void FormInfo::Initialize(QPoint proposed) {
     setFocus(Qt::ActiveWindowFocusReason);
 }
 
-QString FormInfo::AuditText(const AuditVerdict& verdict) {
-    constexpr int kListedFiles = 20;
+QString FormInfo::AuditText(const AuditSummary& verdict) {
     if (verdict.state == AuditState::kNeeds) {
         QStringList sets;
         for (const auto& set : verdict.neededSets) {
@@ -161,21 +161,18 @@ QString FormInfo::AuditText(const AuditVerdict& verdict) {
         return tr("Will not run without the set %1.").arg(sets.join(QStringLiteral(", ")));
     }
     QStringList files;
-    for (const auto& problem : verdict.problems) {
-        if (files.size() == kListedFiles) {
-            break;
-        }
-        files << QString::fromStdU16String(problem.file);
+    for (const std::u16string_view file : ListedFiles(verdict)) {
+        files << QString::fromUtf16(file.data(), static_cast<qsizetype>(file.size()));
     }
     QString list = files.join(QStringLiteral(", "));
-    const int more = static_cast<int>(verdict.problems.size()) - static_cast<int>(files.size());
+    const int more = static_cast<int>(verdict.problemCount) - static_cast<int>(files.size());
     if (more > 0) {
         list += QStringLiteral(" ") + tr("and %n more", "files", more);
     }
     return tr("Will not run. Missing or wrong: %1").arg(list);
 }
 
-void FormInfo::ShowAudit(const AuditVerdict& verdict) {
+void FormInfo::ShowAudit(const AuditSummary& verdict) {
     if (verdict.state != AuditState::kIncomplete && verdict.state != AuditState::kNeeds) {
         return;
     }

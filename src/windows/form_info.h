@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "games/audit_summary.h"
 #include "games/game_entry.h"
-#include "games/rom_audit.h"
 
 class QLabel;
 class QPushButton;
@@ -35,9 +35,9 @@ class FormInfo : public QWidget {
 
     // For a set that will not run: what is missing or wrong, below the
     // details, and Verify, which shows MAME's own verdict.
-    void ShowAudit(const AuditVerdict& verdict);
+    void ShowAudit(const AuditSummary& verdict);
     // The audit's list: at most 20 files, then how many more.
-    static QString AuditText(const AuditVerdict& verdict);
+    static QString AuditText(const AuditSummary& verdict);
 
     // The picture clamped to 256 in each dimension on its own.
     static QImage ClampPicture(QImage image);

@@ -71,7 +71,7 @@ FormTovrelo::FormTovrelo(CTovreloApp& application, QWidget* parent)
     };
     openInfoWindow = [this](const GameEntry& entry, QPoint proposed) {
         auto* info = new FormInfo(app, entry, proposed, this);  // deletes itself when closed
-        if (const AuditVerdict* verdict = audit->Find(entry)) {
+        if (const AuditSummary* verdict = audit->Find(entry)) {
             info->ShowAudit(*verdict);
         }
     };

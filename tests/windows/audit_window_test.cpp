@@ -80,7 +80,7 @@ class AuditWindowTest : public ::testing::Test {
     // them has ended.
     bool Judged() const {
         const AuditUpdates& audit = *fixture.window->Audit();
-        const AuditVerdict* dkong = audit.Find(Entry(u"dkong"));
+        const AuditSummary* dkong = audit.Find(Entry(u"dkong"));
         return dkong != nullptr && dkong->state == AuditState::kComplete && audit.Idle();
     }
 
@@ -185,12 +185,33 @@ TEST_F(AuditWindowTest, TheInformationWindowListsWhatIsMissingAndAsksMame) {
         many.problems.push_back(
             {u"f" + platform::FromUtf8(std::to_string(i)), AuditFault::kMissing, u""});
     }
-    const QString text = FormInfo::AuditText(many);
+    const QString text = FormInfo::AuditText(SummariseVerdict(many));
     EXPECT_TRUE(text.contains("f19 and 5 more")) << text.toStdString();
     EXPECT_FALSE(text.contains("f20")) << text.toStdString();
     many.state = AuditState::kNeeds;
     many.neededSets = {u"neogeo"};
-    EXPECT_EQ(FormInfo::AuditText(many), "Will not run without the set neogeo.");
+    EXPECT_EQ(FormInfo::AuditText(SummariseVerdict(many)), "Will not run without the set neogeo.");
+}
+
+// Twenty files are listed whole; past them, how many more there are.
+TEST(AuditText, ListsTwentyFilesThenHowManyMore) {
+    struct Case {
+        int files;
+        const char* ending;
+    };
+    for (const Case& c : {Case{1, "wrong: f0"}, Case{19, "f17, f18"}, Case{20, "f18, f19"},
+                          Case{21, "f18, f19 and 1 more"}, Case{25, "f18, f19 and 5 more"}}) {
+        AuditVerdict verdict;
+        verdict.state = AuditState::kIncomplete;
+        for (int i = 0; i < c.files; ++i) {
+            verdict.problems.push_back(
+                {u"f" + platform::FromUtf8(std::to_string(i)), AuditFault::kWrongSize, u""});
+        }
+        const QString text = FormInfo::AuditText(SummariseVerdict(verdict));
+        EXPECT_TRUE(text.startsWith("Will not run. Missing or wrong: f0")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(c.ending)) << text.toStdString();
+        EXPECT_FALSE(text.contains("f20")) << text.toStdString();
+    }
 }
 
 }  // namespace
