@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/little_endian.h"
 #include "platform/regular_files.h"
 #include "platform/zip_members.h"
 
@@ -52,14 +53,6 @@ bool ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t count) {
         count -= static_cast<std::size_t>(got);
     }
     return true;
-}
-
-std::uint64_t LittleEndian(const unsigned char* bytes, int count) {
-    std::uint64_t value = 0;
-    for (int i = count - 1; i >= 0; --i) {
-        value = (value << 8) | bytes[i];
-    }
-    return value;
 }
 
 // The signature header's CRC-32 and the CRC-32 of the header it points to,

@@ -16,7 +16,7 @@ namespace tovrelo::platform {
 class FileTail {
   public:
     // Nothing is read before the first Read. fileSize is the size the file
-    // had when it was opened; a file cut since reads as failing.
+    // had when it was opened; reading bytes cut since fails.
     FileTail(int fd, std::uint64_t fileSize) : fd_(fd), size_(fileSize), start_(fileSize) {}
 
     // Copies count bytes from offset. False when they pass the file's end
