@@ -84,6 +84,7 @@ constexpr std::uint64_t kHeaderSize = 46;
 // field.
 constexpr std::uint64_t kInZip64Field = 0xFFFFFFFF;
 constexpr unsigned kZip64FieldId = 0x0001;
+constexpr std::uint64_t kMostReserved = 4096;
 
 // The size that the current member's zip64 extra field gives. Debian's
 // minizip reads the field but does not take the sizes from it.
@@ -154,6 +155,10 @@ bool ReadMembers(unzFile zip, const ZipDirectoryPlace& place, std::vector<Archiv
     if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) {
         return false;
     }
+    // As many as the directory can hold, however many the record says, and
+    // never more than a large set has before any is read.
+    members.reserve(static_cast<std::size_t>(
+        std::min({global.number_entry, place.size / kHeaderSize, kMostReserved})));
     std::uint64_t next = place.offset;
     for (ZPOS64_T index = 0; index < global.number_entry; ++index) {
         if (index > 0 && unzGoToNextFile(zip) != UNZ_OK) {
