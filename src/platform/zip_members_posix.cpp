@@ -158,7 +158,7 @@ bool ReadMembers(unzFile zip, const ZipDirectoryPlace& place, std::vector<Archiv
     // As many as the directory can hold, however many the record says, and
     // never more than a large set has before any is read.
     members.reserve(static_cast<std::size_t>(
-        std::min({global.number_entry, place.size / kHeaderSize, kMostReserved})));
+        std::min<std::uint64_t>({global.number_entry, place.size / kHeaderSize, kMostReserved})));
     std::uint64_t next = place.offset;
     for (ZPOS64_T index = 0; index < global.number_entry; ++index) {
         if (index > 0 && unzGoToNextFile(zip) != UNZ_OK) {
