@@ -16,8 +16,8 @@
 // there are read (within "seconds") and used, and the file is replaced
 // afterwards, as the program does between starts.
 
+#include <minizip/zip.h>
 #include <sys/resource.h>
-#include <zip.h>
 
 #include <chrono>
 #include <cstdio>
@@ -53,28 +53,27 @@ long PeakResidentKilobytes() {
 
 bool WriteZip(const std::string& path, const tovrelo::MachineFact& machine) {
     if (machine.roms.empty()) {
-        // libzip removes an archive left without members: the end record alone.
+        // The end record alone.
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write("PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22);
         return static_cast<bool>(out);
     }
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zipFile archive = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     if (archive == nullptr) {
         return false;
     }
     static const char kByte = 'x';
+    bool ok = true;
     for (const auto& rom : machine.roms) {
-        zip_source_t* source = zip_source_buffer(archive, &kByte, 1, 0);
-        const zip_int64_t index =
-            zip_file_add(archive, ToUtf8(rom.name).c_str(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            continue;
-        }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        const zip_fileinfo info{};
+        // Stored: the audit reads the directory alone.
+        ok = ok &&
+             zipOpenNewFileInZip64(archive, ToUtf8(rom.name).c_str(), &info, nullptr, 0, nullptr, 0,
+                                   nullptr, 0, 0, 0) == ZIP_OK &&
+             zipWriteInFileInZip(archive, &kByte, 1) == ZIP_OK &&
+             zipCloseFileInZip(archive) == ZIP_OK;
     }
-    return zip_close(archive) == 0;
+    return zipClose(archive, nullptr) == ZIP_OK && ok;
 }
 
 int Fixture(const char* listing, const char* factsPath, const std::string& folder,

@@ -21,8 +21,9 @@ install_missing_packages() {
 }
 
 # What building Tovrelo needs.
-# The ROM audit reads zip directories with libzip and 7z headers with libarchive.
+# The ROM audit reads zip directories with zlib's minizip and 7z headers with
+# libarchive.
 # Its translations are compiled with Qt's Linguist tools; Qt's own texts (file
 # chooser, standard buttons) in the user's language come with Qt's translations.
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
-    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libzip-dev libarchive-dev zlib1g-dev)
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libminizip-dev libarchive-dev zlib1g-dev)

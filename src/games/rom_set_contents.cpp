@@ -108,20 +108,24 @@ std::vector<SetPlace> RomSetContents::Read(const std::u16string& name) {
     return places;
 }
 
-// False when there is no archive at the place's path.
+// False when there is no archive at the place's path. A kept directory is
+// taken when the file's stamp is the one kept; otherwise the stamp comes
+// from opening the file, which a set read anew needs anyway.
 bool RomSetContents::ReadArchive(SetPlace& place, platform::ArchiveKind kind) {
-    const auto stamp = platform::StampOfFile(place.path);
-    if (!stamp) {
-        return false;
-    }
-    lookedAt_.push_back(place.path);
     if (kept_ != nullptr) {
         const auto found = kept_->find(place.path);
-        if (found != kept_->end() && found->second.stamp == *stamp) {
-            place.reading = found->second.damaged ? platform::ArchiveReading::kDamaged
-                                                  : platform::ArchiveReading::kRead;
-            place.keptMembers = &found->second.members;
-            return true;
+        if (found != kept_->end()) {
+            const auto stamp = platform::StampOfFile(place.path);
+            if (!stamp) {
+                return false;
+            }
+            if (found->second.stamp == *stamp) {
+                lookedAt_.push_back(place.path);
+                place.reading = found->second.damaged ? platform::ArchiveReading::kDamaged
+                                                      : platform::ArchiveReading::kRead;
+                place.keptMembers = &found->second.members;
+                return true;
+            }
         }
     }
     readAnyArchive_ = true;
@@ -129,14 +133,15 @@ bool RomSetContents::ReadArchive(SetPlace& place, platform::ArchiveKind kind) {
     if (contents.reading == platform::ArchiveReading::kUnopened) {
         return false;
     }
+    lookedAt_.push_back(place.path);
     stopped_ = stopped_ || contents.reading == platform::ArchiveReading::kStopped;
     unsupported_ = unsupported_ || contents.reading == platform::ArchiveReading::kUnsupported;
     place.reading = contents.reading;
     const bool judged = place.reading == platform::ArchiveReading::kRead ||
                         place.reading == platform::ArchiveReading::kDamaged;
-    if (kept_ != nullptr && judged) {
+    if (kept_ != nullptr && judged && contents.stamp) {
         KeptDirectory& entry = (*kept_)[place.path];
-        entry = {*stamp, place.reading == platform::ArchiveReading::kDamaged,
+        entry = {*contents.stamp, place.reading == platform::ArchiveReading::kDamaged,
                  std::move(contents.members)};
         place.keptMembers = &entry.members;
     } else {

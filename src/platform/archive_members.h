@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_stamp.h"
+
 namespace tovrelo::platform {
 
 struct ArchiveMember {
@@ -36,10 +38,14 @@ enum class ArchiveReading : std::uint8_t {
 struct ArchiveContents {
     ArchiveReading reading = ArchiveReading::kUnopened;
     std::vector<ArchiveMember> members;  // folders left out
+    // The size and modification time the file had when it was opened, for
+    // keeping what was read under them; none when it was not opened.
+    std::optional<FileStamp> stamp;
 };
 
 // Reads the archive's list of members. The file is opened once, through the
-// system-call table. keepGoing is asked between pieces of a 7z's data.
+// system-call table, and looked at once. keepGoing is asked between pieces
+// of a 7z's data.
 ArchiveContents ReadArchiveMembers(std::u16string_view path, ArchiveKind kind,
                                    const std::function<bool()>& keepGoing = {});
 

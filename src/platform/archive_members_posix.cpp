@@ -3,56 +3,19 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <unistd.h>
-#include <zip.h>
 #include <zlib.h>
-
-#include <sys/stat.h>
 
 #include <array>
 #include <cstring>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/little_endian.h"
 #include "platform/regular_files.h"
+#include "platform/zip_members.h"
 
 namespace tovrelo::platform {
 namespace {
-
-bool IsFolderName(std::string_view name) {
-    return !name.empty() && name.back() == '/';
-}
-
-// libzip takes the descriptor over once it has opened the archive.
-ArchiveContents ReadZip(int fd) {
-    ArchiveContents contents;
-    int error = 0;
-    zip_t* archive = zip_fdopen(fd, 0, &error);
-    if (archive == nullptr) {
-        CloseFile(fd);
-        contents.reading = ArchiveReading::kDamaged;
-        return contents;
-    }
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t index = 0; index < count; ++index) {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW, &stat) != 0 ||
-            stat.name == nullptr) {
-            continue;
-        }
-        if (IsFolderName(stat.name)) {
-            continue;
-        }
-        ArchiveMember member{FromNativePath(stat.name), stat.size, std::nullopt};
-        if ((stat.valid & ZIP_STAT_CRC) != 0) {
-            member.crc = stat.crc;
-        }
-        contents.members.push_back(std::move(member));
-    }
-    zip_discard(archive);
-    contents.reading = ArchiveReading::kRead;
-    return contents;
-}
 
 // The CRC-32 of the entry's data; false when the data is damaged or
 // keepGoing says to stop.
@@ -92,29 +55,19 @@ bool ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t count) {
     return true;
 }
 
-std::uint64_t LittleEndian(const unsigned char* bytes, int count) {
-    std::uint64_t value = 0;
-    for (int i = count - 1; i >= 0; --i) {
-        value = (value << 8) | bytes[i];
-    }
-    return value;
-}
-
 // The signature header's CRC-32 and the CRC-32 of the header it points to,
 // as 7-Zip checks them before trusting a count in them: libarchive reads
 // the header before it checks its CRC-32, and a few changed bytes there ask
 // it for gigabytes.
-bool SevenZipHeadersCheckOut(int fd) {
+bool SevenZipHeadersCheckOut(int fd, std::uint64_t fileSize) {
     unsigned char start[32];
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !ReadAt(fd, 0, start, sizeof start) ||
+    if (fileSize < sizeof start || !ReadAt(fd, 0, start, sizeof start) ||
         std::memcmp(start, "7z\xBC\xAF\x27\x1C", 6) != 0 ||
         crc32(0, start + 12, 20) != LittleEndian(start + 8, 4)) {
         return false;
     }
     const std::uint64_t offset = LittleEndian(start + 12, 8);
     const std::uint64_t size = LittleEndian(start + 20, 8);
-    const auto fileSize = static_cast<std::uint64_t>(info.st_size);
     if (size == 0) {
         return offset == 0;  // an empty archive has no header
     }
@@ -127,10 +80,10 @@ bool SevenZipHeadersCheckOut(int fd) {
            crc32_z(0, header.data(), header.size()) == LittleEndian(start + 28, 4);
 }
 
-ArchiveContents ReadSevenZip(int fd, const std::function<bool()>& keepGoing) {
+ArchiveContents ReadSevenZip(int fd, std::uint64_t fileSize,
+                             const std::function<bool()>& keepGoing) {
     ArchiveContents contents;
-    if (!SevenZipHeadersCheckOut(fd)) {
-        CloseFile(fd);
+    if (!SevenZipHeadersCheckOut(fd, fileSize)) {
         contents.reading = ArchiveReading::kDamaged;
         return contents;
     }
@@ -161,7 +114,6 @@ ArchiveContents ReadSevenZip(int fd, const std::function<bool()>& keepGoing) {
         }
     }
     archive_read_free(reader);
-    CloseFile(fd);
     if (contents.reading != ArchiveReading::kRead) {
         contents.members.clear();
     }
@@ -172,11 +124,16 @@ ArchiveContents ReadSevenZip(int fd, const std::function<bool()>& keepGoing) {
 
 ArchiveContents ReadArchiveMembers(std::u16string_view path, ArchiveKind kind,
                                    const std::function<bool()>& keepGoing) {
-    const int fd = OpenRegularFileForReading(path);
+    FileStamp stamp;
+    const int fd = OpenRegularFileForReading(path, stamp);
     if (fd < 0) {
         return {};
     }
-    return kind == ArchiveKind::kZip ? ReadZip(fd) : ReadSevenZip(fd, keepGoing);
+    ArchiveContents contents = kind == ArchiveKind::kZip ? ReadZipMembers(fd, stamp.size)
+                                                         : ReadSevenZip(fd, stamp.size, keepGoing);
+    CloseFile(fd);
+    contents.stamp = stamp;
+    return contents;
 }
 
 }  // namespace tovrelo::platform

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/file_stamp.h"
+
 namespace tovrelo::platform {
 
 // A descriptor open for reading on the regular file at the path (links
@@ -12,6 +14,11 @@ namespace tovrelo::platform {
 // is: a directory with EISDIR, a pipe, socket or device with EINVAL. Opening
 // never waits for a writer to appear.
 int OpenRegularFileForReading(std::u16string_view path);
+
+// The same, with the file's size and modification time taken from the look
+// at it that opening needs anyway: a reader that keeps what it read under
+// the file's stamp asks the system once, not twice.
+int OpenRegularFileForReading(std::u16string_view path, FileStamp& stamp);
 
 // Closes a descriptor from the calls above.
 void CloseFile(int fd);

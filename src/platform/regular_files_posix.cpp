@@ -26,6 +26,11 @@ std::FILE* StreamOrClose(int fd, const char* mode) {
 }  // namespace
 
 int OpenRegularFileForReading(std::u16string_view path) {
+    FileStamp stamp;
+    return OpenRegularFileForReading(path, stamp);
+}
+
+int OpenRegularFileForReading(std::u16string_view path, FileStamp& stamp) {
     if (path.empty()) {
         errno = ENOENT;
         return -1;
@@ -44,6 +49,9 @@ int OpenRegularFileForReading(std::u16string_view path) {
         errno = error;
         return -1;
     }
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                     static_cast<std::int64_t>(info.st_mtim.tv_nsec);
     return fd;
 }
 

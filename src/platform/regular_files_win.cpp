@@ -28,13 +28,20 @@ int DescriptorFor(HANDLE handle, int flags) {
 }
 
 // The reason a handle that is open on something other than a regular file is
-// refused, or 0 when it is one.
-int RefusalFor(HANDLE handle) {
+// refused, or 0 when it is one (and then its stamp is filled in).
+int RefusalFor(HANDLE handle, FileStamp& stamp) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)) {
         return EINVAL;
     }
-    return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EISDIR : 0;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return EISDIR;
+    }
+    stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.modified = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+        info.ftLastWriteTime.dwLowDateTime);
+    return 0;
 }
 
 std::FILE* StreamOrClose(int fd, const char* mode) {
@@ -71,6 +78,11 @@ void RemoveOldFile(const std::wstring& path) {
 }  // namespace
 
 int OpenRegularFileForReading(std::u16string_view path) {
+    FileStamp stamp;
+    return OpenRegularFileForReading(path, stamp);
+}
+
+int OpenRegularFileForReading(std::u16string_view path, FileStamp& stamp) {
     if (path.empty()) {
         errno = ENOENT;
         return -1;
@@ -84,7 +96,7 @@ int OpenRegularFileForReading(std::u16string_view path) {
         errno = ErrnoFromLastError();
         return -1;
     }
-    if (const int refusal = RefusalFor(handle); refusal != 0) {
+    if (const int refusal = RefusalFor(handle, stamp); refusal != 0) {
         Calls().closeHandle(handle);
         errno = refusal;
         return -1;

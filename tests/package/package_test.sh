@@ -106,7 +106,7 @@ done
 depends="$(field Depends)"
 # dpkg-shlibdeps found the libraries the binary links.
 depended="$(sed 's/ ([^)]*)//g; s/, */\n/g' <<<"$depends")"
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libzip4 libarchive13; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libminizip1 libarchive13; do
     grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
 done
 {

@@ -95,7 +95,7 @@ std::string BytesWithCrc(std::size_t size, std::uint32_t crc) {
 }
 
 void WriteStoredZip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries,
-                    bool zip64) {
+                    bool zip64, std::string_view comment) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     std::string directory;
     std::uint64_t offset = 0;
@@ -125,7 +125,8 @@ void WriteStoredZip(const std::filesystem::path& path, const std::vector<ZipEntr
     }
     const std::uint64_t count = zip64 ? 0xFFFF : entries.size();
     LittleEndian(end).U32(0x06054b50).U16(0).U16(0).U16(count).U16(count);
-    LittleEndian(end).U32(directory.size()).U32(zip64 ? kAll : offset).U16(0);
+    LittleEndian(end).U32(directory.size()).U32(zip64 ? kAll : offset).U16(comment.size());
+    LittleEndian(end).Text(comment);
     out.write(directory.data(), static_cast<std::streamsize>(directory.size()));
     out.write(end.data(), static_cast<std::streamsize>(end.size()));
     if (!out) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tovrelo::test {
@@ -19,8 +20,9 @@ struct ZipEntry {
 // A stored zip of the entries: the directory gives each one's name, size
 // and CRC-32; the data is a hole of that size. With zip64, every size and
 // offset is in the zip64 extra fields and the end records are zip64's too.
+// The comment follows the end record.
 void WriteStoredZip(const std::filesystem::path& path, const std::vector<ZipEntry>& entries,
-                    bool zip64 = false);
+                    bool zip64 = false, std::string_view comment = {});
 
 std::uint32_t Crc32(std::string_view bytes);
 
