@@ -175,9 +175,15 @@ void AuditWorker::Work(const Job& job) {
         }
         // Nothing new is not written: a first start with nothing to judge
         // leaves no file behind.
+        bool inTheFile = true;
         if (readAny || lookedAt.size() != kept->size()) {
             *kept = std::move(lookedAt);
-            WriteSetDirectories(job.keptPath, *kept);
+            inTheFile = WriteSetDirectories(job.keptPath, *kept);
+        }
+        // Every archive's members take tens of megabytes too; the next audit
+        // reads them back from the file, unless it could not be written.
+        if (inTheFile) {
+            kept_.reset();
         }
     }
 }
