@@ -2,7 +2,7 @@
 
 namespace tovrelo::platform {
 
-// The Windows kit has neither libzip nor libarchive: sets there stay
+// The Windows kit has neither minizip nor libarchive: sets there stay
 // unjudged rather than judged wrongly.
 ArchiveContents ReadArchiveMembers(std::u16string_view, ArchiveKind, const std::function<bool()>&) {
     ArchiveContents contents;
