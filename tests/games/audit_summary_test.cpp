@@ -48,7 +48,8 @@ TEST(AuditSummary, KeepsTheFirstTwentyFilesAndTheirCount) {
 TEST(AuditSummary, KeepsAnEmptyNameAsAFileOfItsOwn) {
     AuditVerdict verdict = Incomplete(0);
     verdict.problems = {{u"", AuditFault::kMissing, u""}, {u"b.bin", AuditFault::kMissing, u""}};
-    const auto files = ListedFiles(SummariseVerdict(verdict));
+    const AuditSummary summary = SummariseVerdict(verdict);
+    const auto files = ListedFiles(summary);  // views into the summary
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0], u"");
     EXPECT_EQ(files[1], u"b.bin");
