@@ -22,12 +22,16 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/machine_facts_file.h"
 #include "app/set_directories_file.h"
+#include "games/audit_worker.h"
 #include "games/listxml_stream.h"
+#include "games/on_two_cores.h"
 #include "games/rom_audit.h"
 #include "platform/directory_files.h"
 #include "platform/file_stamp.h"
@@ -116,17 +120,47 @@ int Audit(const char* factsPath, const char* folder, const char* keptPath) {
     }
     std::vector<tovrelo::platform::ListedEntry> entries;
     tovrelo::platform::ListFilesAndFolders(FromUtf8(folder), {".zip"}, entries);
-    tovrelo::RomSetContents sets({FromUtf8(folder)}, {}, keptPath != nullptr ? &kept : nullptr);
-    tovrelo::AuditMemo memo;
-    long counts[4] = {};
+    // As the program's audit does it: the listed sets in two halves, each
+    // judged on a core of its own with what it read kept apart.
+    std::vector<std::u16string> names;
+    names.reserve(entries.size());
     for (const auto& entry : entries) {
         std::u16string name = entry.path.substr(entry.path.rfind(u'/') + 1);
         name.resize(name.size() - 4);
-        ++counts[static_cast<int>(tovrelo::AuditMachine(machines, name, sets, &memo).state)];
+        names.push_back(std::move(name));
+    }
+    struct Half {
+        std::unique_ptr<tovrelo::RomSetContents> sets;
+        tovrelo::AuditMemo memo;
+        long counts[4] = {};
+    };
+    Half halves[2];
+    tovrelo::OnTwoCores(
+        names.size(), tovrelo::kAuditedOnTwoCores, [&](std::size_t from, std::size_t to) {
+            Half& half = halves[from == 0 ? 0 : 1];
+            half.sets = std::make_unique<tovrelo::RomSetContents>(
+                std::vector<std::u16string>{FromUtf8(folder)}, std::function<bool()>{},
+                keptPath != nullptr ? &kept : nullptr);
+            for (std::size_t i = from; i < to; ++i) {
+                ++half.counts[static_cast<int>(
+                    tovrelo::AuditMachine(machines, names[i], *half.sets, &half.memo).state)];
+            }
+        });
+    long counts[4] = {};
+    for (const Half& half : halves) {
+        for (int k = 0; k < 4; ++k) {
+            counts[k] += half.counts[k];
+        }
     }
     const double seconds = SecondsSince(start);
     if (keptPath != nullptr) {
-        tovrelo::WriteSetDirectories(FromUtf8(keptPath), sets.LookedAt());
+        tovrelo::KeptDirectories lookedAt;
+        for (const Half& half : halves) {
+            if (half.sets) {
+                lookedAt.merge(half.sets->LookedAt());
+            }
+        }
+        tovrelo::WriteSetDirectories(FromUtf8(keptPath), lookedAt);
     }
     std::printf(
         "mode=audit ok=%d sets=%zu unknown=%ld complete=%ld incomplete=%ld needs=%ld "

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/machine_facts_file.h"
+#include "games/on_two_cores.h"
 #include "platform/freed_memory.h"
 #include "platform/thread_priority.h"
 
@@ -129,28 +130,32 @@ const MachineTable* AuditWorker::FactsOf(const std::u16string& executable, const
     return &entry.machines;
 }
 
-void AuditWorker::Work(const Job& job) {
-    if (!kept_ && !job.keptPath.empty()) {
-        kept_ = ReadSetDirectories(job.keptPath);
-    }
-    KeptDirectories* kept = job.keptPath.empty() ? nullptr : &*kept_;
-    const auto keepGoing = [this] { return !Interrupted(); };
-    std::unordered_map<std::u16string, RomSetContents> contents;
+// What one core reads and works out while judging its share of the sets.
+struct AuditWorker::Judge {
+    std::unordered_map<std::u16string, RomSetContents> contents;  // by executable
     std::unordered_map<const MachineTable*, AuditMemo> memos;
+};
+
+void AuditWorker::JudgeSets(const Job& job, const FactsTables& tables, const KeptDirectories* kept,
+                            std::size_t from, std::size_t to, Judge& judge) {
+    // The windows go first, on either core.
+    platform::LowerCallingThreadPriority();
+    const auto keepGoing = [this] { return !Interrupted(); };
     std::vector<Result> batch;
     auto lastDelivery = std::chrono::steady_clock::now();
-    for (const Set& set : job.sets) {
+    for (std::size_t i = from; i < to; ++i) {
         if (Interrupted()) {
             return;
         }
-        const auto source = job.sources.find(set.executablePath);
-        const MachineTable* machines =
-            source == job.sources.end() ? nullptr : FactsOf(set.executablePath, source->second);
+        const Set& set = job.sets[i];
+        const auto facts = tables.find(set.executablePath);
         AuditVerdict verdict;
-        if (machines != nullptr) {
-            auto [sets, added] = contents.try_emplace(set.executablePath, source->second.romFolders,
-                                                      keepGoing, kept);
-            verdict = AuditMachine(*machines, set.name, sets->second, &memos[machines]);
+        if (facts != tables.end() && facts->second != nullptr) {
+            const auto& romFolders = job.sources.at(set.executablePath).romFolders;
+            auto [sets, added] =
+                judge.contents.try_emplace(set.executablePath, romFolders, keepGoing, kept);
+            verdict =
+                AuditMachine(*facts->second, set.name, sets->second, &judge.memos[facts->second]);
         }
         batch.push_back({set.executablePath, set.name, SummariseVerdict(verdict)});
         const auto now = std::chrono::steady_clock::now();
@@ -159,26 +164,52 @@ void AuditWorker::Work(const Job& job) {
             lastDelivery = now;
         }
     }
+    if (!Interrupted()) {
+        Deliver(batch);
+    }
+}
+
+void AuditWorker::Work(const Job& job) {
+    if (!kept_ && !job.keptPath.empty()) {
+        kept_ = ReadSetDirectories(job.keptPath);
+    }
+    const KeptDirectories* kept = job.keptPath.empty() ? nullptr : &*kept_;
+    // Every executable's facts are read first: the judges share them.
+    FactsTables tables;
+    for (const auto& [executable, source] : job.sources) {
+        if (Interrupted()) {
+            return;
+        }
+        tables[executable] = FactsOf(executable, source);
+    }
+    // Opening and reading tens of thousands of archives is most of the
+    // audit, and the sets' own files are apart: two cores share the sets,
+    // each with what it reads (a parent or BIOS both need is read twice).
+    Judge judges[2];
+    OnTwoCores(job.sets.size(), kAuditedOnTwoCores, [&](std::size_t from, std::size_t to) {
+        JudgeSets(job, tables, kept, from, to, judges[from == 0 ? 0 : 1]);
+    });
     if (Interrupted()) {
         return;
     }
-    Deliver(batch);
     // Every machine's facts take over a hundred megabytes; they are read again, in under
     // a second, by the next audit (a refresh, new facts).
     facts_.clear();
     if (kept != nullptr) {
         KeptDirectories lookedAt;
         bool readAny = false;
-        for (const auto& [executable, sets] : contents) {
-            lookedAt.merge(sets.LookedAt());
-            readAny = readAny || sets.ReadAnyArchive();
+        for (const Judge& judge : judges) {
+            for (const auto& [executable, sets] : judge.contents) {
+                lookedAt.merge(sets.LookedAt());
+                readAny = readAny || sets.ReadAnyArchive();
+            }
         }
         // Nothing new is not written: a first start with nothing to judge
         // leaves no file behind.
         bool inTheFile = true;
         if (readAny || lookedAt.size() != kept->size()) {
-            *kept = std::move(lookedAt);
-            inTheFile = WriteSetDirectories(job.keptPath, *kept);
+            *kept_ = std::move(lookedAt);
+            inTheFile = WriteSetDirectories(job.keptPath, *kept_);
         }
         // Every archive's members take tens of megabytes too; the next audit
         // reads them back from the file, unless it could not be written.

@@ -25,6 +25,9 @@
 
 namespace tovrelo {
 
+// Audits of this many sets or more are shared between two cores.
+inline constexpr std::size_t kAuditedOnTwoCores = 1024;
+
 class AuditWorker {
   public:
     struct Source {
@@ -72,7 +75,12 @@ class AuditWorker {
     };
 
     void Run();
+    struct Judge;
+    using FactsTables = std::unordered_map<std::u16string, const MachineTable*>;
+
     void Work(const Job& job);
+    void JudgeSets(const Job& job, const FactsTables& tables, const KeptDirectories* kept,
+                   std::size_t from, std::size_t to, Judge& judge);
     const MachineTable* FactsOf(const std::u16string& executable, const Source& source);
     bool Interrupted() const;
     void Deliver(std::vector<Result>& batch);

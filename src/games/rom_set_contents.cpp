@@ -36,7 +36,7 @@ bool ReadFolder(const std::u16string& path, SetPlace& place) {
 }  // namespace
 
 RomSetContents::RomSetContents(std::vector<std::u16string> romFolders,
-                               std::function<bool()> keepGoing, KeptDirectories* kept)
+                               std::function<bool()> keepGoing, const KeptDirectories* kept)
     : romFolders_(std::move(romFolders)),
       keepGoing_(std::move(keepGoing)),
       kept_(kept),
@@ -140,7 +140,7 @@ bool RomSetContents::ReadArchive(SetPlace& place, platform::ArchiveKind kind) {
     const bool judged = place.reading == platform::ArchiveReading::kRead ||
                         place.reading == platform::ArchiveReading::kDamaged;
     if (kept_ != nullptr && judged && contents.stamp) {
-        KeptDirectory& entry = (*kept_)[place.path];
+        KeptDirectory& entry = readAnew_[place.path];
         entry = {*contents.stamp, place.reading == platform::ArchiveReading::kDamaged,
                  std::move(contents.members)};
         place.keptMembers = &entry.members;
@@ -156,8 +156,9 @@ KeptDirectories RomSetContents::LookedAt() const {
         return looked;
     }
     for (const auto& path : lookedAt_) {
-        const auto found = kept_->find(path);
-        if (found != kept_->end()) {
+        if (const auto anew = readAnew_.find(path); anew != readAnew_.end()) {
+            looked.insert(*anew);
+        } else if (const auto found = kept_->find(path); found != kept_->end()) {
             looked.insert(*found);
         }
     }

@@ -35,9 +35,12 @@ struct SetPlace {
 class RomSetContents {
   public:
     // With kept directories, an archive whose size and modification time
-    // are those kept is not opened, and what is read anew is kept there.
+    // are those kept is not opened, and what is read anew is kept beside
+    // them (LookedAt gives both). The kept ones are only read, so that
+    // several of these can share them on several threads.
     explicit RomSetContents(std::vector<std::u16string> romFolders,
-                            std::function<bool()> keepGoing = {}, KeptDirectories* kept = nullptr);
+                            std::function<bool()> keepGoing = {},
+                            const KeptDirectories* kept = nullptr);
 
     // The places that hold something under the name, in MAME's order.
     const std::vector<SetPlace>& PlacesOf(const std::u16string& name);
@@ -67,7 +70,8 @@ class RomSetContents {
 
     std::vector<std::u16string> romFolders_;
     std::function<bool()> keepGoing_;
-    KeptDirectories* kept_;
+    const KeptDirectories* kept_;
+    KeptDirectories readAnew_;
     std::vector<FolderIndex> indexes_;
     std::vector<bool> indexed_;
     std::unordered_map<std::u16string, std::vector<SetPlace>> read_;

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "app/machine_facts_file.h"
 #include "platform/file_stamp.h"
+#include "platform/unicode.h"
 #include "support/rom_set_files.h"
 #include "support/temporary_directory.h"
 
@@ -96,6 +99,56 @@ TEST(AuditWorker, JudgesTheSetsInTheOrderAsked) {
     ASSERT_GE(last.size(), 2u);
     EXPECT_EQ(last[last.size() - 2].name, u"mba");
     EXPECT_EQ(last.back().verdict.state, AuditState::kComplete);
+}
+
+// A catalogue this large is shared between two cores, each reading the
+// archives of its own sets: every set is judged once and rightly, and the
+// kept directories hold every archive either of them read.
+TEST(AuditWorker, ALargeCatalogueIsJudgedWhole) {
+    test::TemporaryDirectory dir;
+    const std::u16string facts = dir.Text("Machines.lst");
+    const auto machines = static_cast<std::uint32_t>(kAuditedOnTwoCores + 500);
+    const auto nameOf = [](std::uint32_t i) {
+        return u"m" + platform::FromUtf8(std::to_string(i));
+    };
+    {
+        MachineFactsWriter writer(facts, platform::FileStamp{1, 2}, kMame);
+        for (std::uint32_t i = 0; i < machines; ++i) {
+            writer.Add(Machine(nameOf(i), i));
+        }
+        ASSERT_TRUE(writer.Commit(u"0.251", 0));
+    }
+    // Even machines have their ROM, odd ones a ROM of the wrong CRC-32, and
+    // every tenth has no set at all.
+    fs::create_directories(dir.Path() / "roms");
+    std::size_t archives = 0;
+    for (std::uint32_t i = 0; i < machines; ++i) {
+        if (i % 10 != 9) {
+            test::WriteStoredZip(dir.Path() / "roms" / (platform::ToUtf8(nameOf(i)) + ".zip"),
+                                 {{"a.bin", 4, i % 2 == 0 ? i : i + 1}});
+            ++archives;
+        }
+    }
+    AuditWorker::Job job;
+    job.sources[kMame] = {facts, {dir.Text("roms")}};
+    job.keptPath = dir.Text("SetDirectories.lst");
+    for (std::uint32_t i = 0; i < machines; ++i) {
+        job.sets.push_back({kMame, nameOf(i)});
+    }
+    AuditWorker worker;
+    worker.Start(job);
+    const auto results = WaitForIdle(worker);
+    ASSERT_EQ(results.size(), machines);
+    std::set<std::u16string> judged;
+    for (const auto& result : results) {
+        const auto i =
+            static_cast<std::uint32_t>(std::stoul(platform::ToUtf8(result.name).substr(1)));
+        EXPECT_TRUE(judged.insert(result.name).second) << i << " judged twice";
+        const AuditState expected =
+            i % 2 == 0 && i % 10 != 9 ? AuditState::kComplete : AuditState::kIncomplete;
+        EXPECT_EQ(result.verdict.state, expected) << i;
+    }
+    EXPECT_EQ(ReadSetDirectories(job.keptPath).size(), archives);
 }
 
 }  // namespace

@@ -398,7 +398,10 @@ TEST(RomAudit, KeptDirectoriesSpareTheSetsThatDidNotChange) {
     EXPECT_EQ(AuditMachine(machines, u"parent", sets).state, AuditState::kComplete);
     EXPECT_EQ(opens.Count(clone), 1);
     EXPECT_EQ(opens.Count(parent), 0);
-    EXPECT_EQ(kept.at(test::PathText(clone)).members.front().size, 15u);
+    // What was read anew is kept beside the kept directories, which are
+    // only read (audits on two threads share them).
+    EXPECT_EQ(sets.LookedAt().at(test::PathText(clone)).members.front().size, 15u);
+    EXPECT_EQ(kept, ReadSetDirectories(keptFile));
 }
 
 }  // namespace
