@@ -119,7 +119,10 @@ int Audit(const char* factsPath, const char* folder, const char* keptPath) {
         kept = tovrelo::ReadSetDirectories(FromUtf8(keptPath));
     }
     std::vector<tovrelo::platform::ListedEntry> entries;
-    tovrelo::platform::ListFilesAndFolders(FromUtf8(folder), {".zip"}, entries);
+    // Names alone, as the catalogue lists its sets for the audit (their sizes
+    // wait until their rows are shown).
+    tovrelo::platform::ListFilesAndFolders(FromUtf8(folder), {".zip"}, entries,
+                                           tovrelo::platform::ListedSizes::kLater);
     // As the program's audit does it: the listed sets in two halves, each
     // judged on a core of its own with what it read kept apart.
     std::vector<std::u16string> names;
