@@ -1,4 +1,5 @@
 #include "platform/file_stamp.h"
+#include "platform/file_stamp_of.h"
 
 #include <sys/stat.h>
 
@@ -11,11 +12,7 @@ std::optional<FileStamp> StampOfFile(std::u16string_view path) {
     if (path.empty() || stat(NativePath(path).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         return std::nullopt;
     }
-    FileStamp stamp;
-    stamp.size = static_cast<std::uint64_t>(info.st_size);
-    stamp.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
-                     static_cast<std::int64_t>(info.st_mtim.tv_nsec);
-    return stamp;
+    return StampOf(info);
 }
 
 }  // namespace tovrelo::platform

@@ -1,4 +1,5 @@
 #include "platform/file_stamp.h"
+#include "platform/file_stamp_of.h"
 
 #include <windows.h>
 
@@ -13,12 +14,7 @@ std::optional<FileStamp> StampOfFile(std::u16string_view path) {
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return std::nullopt;
     }
-    FileStamp stamp;
-    stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    stamp.modified = static_cast<std::int64_t>(
-        (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-        data.ftLastWriteTime.dwLowDateTime);
-    return stamp;
+    return StampOf(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
 }
 
 }  // namespace tovrelo::platform

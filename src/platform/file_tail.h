@@ -6,6 +6,11 @@
 // larger than the first read costs one read more rather than one for each
 // of the many small reads a directory reader makes. POSIX builds only (the
 // Windows program reads no archives).
+//
+// What it buys: minizip reads a directory a few bytes at a time. The audit
+// of 45,294 zips (bench/audit_bench, two cores) took 0.70 s served from the
+// held tail and 15.6 s with each of minizip's reads made as a pread of its
+// own (4 runs each, in turns, medians).
 
 #include <cstddef>
 #include <cstdint>

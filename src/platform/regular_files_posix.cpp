@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/file_stamp_of.h"
 #include "platform/file_system.h"
 #include "platform/system_calls.h"
 
@@ -49,9 +50,7 @@ int OpenRegularFileForReading(std::u16string_view path, FileStamp& stamp) {
         errno = error;
         return -1;
     }
-    stamp.size = static_cast<std::uint64_t>(info.st_size);
-    stamp.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
-                     static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    stamp = StampOf(info);
     return fd;
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/file_stamp_of.h"
 #include "platform/file_system.h"
 #include "platform/system_calls.h"
 #include "platform/unique_names.h"
@@ -37,10 +38,7 @@ int RefusalFor(HANDLE handle, FileStamp& stamp) {
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return EISDIR;
     }
-    stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    stamp.modified = static_cast<std::int64_t>(
-        (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
-        info.ftLastWriteTime.dwLowDateTime);
+    stamp = StampOf(info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime);
     return 0;
 }
 

@@ -89,12 +89,12 @@ constexpr std::uint64_t kMostReserved = 4096;
 // The size that the current member's zip64 extra field gives. Debian's
 // minizip reads the field but does not take the sizes from it.
 std::optional<std::uint64_t> Zip64Size(unzFile zip, std::uint64_t extraSize) {
-    std::string extra(static_cast<std::size_t>(extraSize), '\0');
+    std::vector<unsigned char> extra(static_cast<std::size_t>(extraSize));
     if (unzGetCurrentFileInfo64(zip, nullptr, nullptr, 0, extra.data(), extra.size(), nullptr, 0) !=
         UNZ_OK) {
         return std::nullopt;
     }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(extra.data());
+    const unsigned char* bytes = extra.data();
     for (std::size_t at = 0; extra.size() - at >= 4;) {
         const std::uint64_t id = LittleEndian(bytes + at, 2);
         const std::uint64_t length = LittleEndian(bytes + at + 2, 2);
