@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/little_endian.h"
 #include "platform/unicode.h"
 
 namespace tovrelo::facts {
@@ -49,6 +50,15 @@ std::uint64_t HashBytes(std::uint64_t hash, std::string_view bytes) {
     return hash;
 }
 
+std::uint64_t HashWords(std::uint64_t hash, std::string_view bytes) {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        const auto* word = reinterpret_cast<const unsigned char*>(bytes.data() + i);
+        hash = (hash ^ platform::LittleEndian(word, 8)) * kHashPrime;
+    }
+    return HashBytes(hash, bytes.substr(i));
+}
+
 void AppendField(std::string& line, std::u16string_view text) {
     line += '\t';
     AppendEscaped(line, platform::ToUtf8(text));
@@ -91,6 +101,11 @@ std::optional<std::u16string> FieldText(std::string_view field) {
     if (field.find('\\') == std::string_view::npos) {
         return platform::FromUtf8(field);
     }
+    const auto bytes = FieldBytes(field);
+    return bytes ? std::optional<std::u16string>(platform::FromUtf8(*bytes)) : std::nullopt;
+}
+
+std::optional<std::string> FieldBytes(std::string_view field) {
     std::string bytes;
     bytes.reserve(field.size());
     for (std::size_t i = 0; i < field.size(); ++i) {
@@ -118,7 +133,7 @@ std::optional<std::u16string> FieldText(std::string_view field) {
                 return std::nullopt;
         }
     }
-    return platform::FromUtf8(bytes);
+    return bytes;
 }
 
 std::optional<std::uint64_t> ParseNumber(std::string_view field) {
@@ -133,6 +148,32 @@ std::optional<std::uint64_t> ParseHex(std::string_view field) {
         }
     }
     return ParseBase(field, 16);
+}
+
+std::optional<std::string_view> CheckedBody(std::string_view file, std::string_view head) {
+    constexpr std::string_view kLineEnd = "\r\n";
+    const std::size_t lineBefore = file.rfind("\r\nEnd\t");
+    if (!file.starts_with(head) || lineBefore == std::string_view::npos ||
+        lineBefore + kLineEnd.size() < head.size() || !file.ends_with(kLineEnd)) {
+        return std::nullopt;
+    }
+    const std::size_t endLine = lineBefore + kLineEnd.size();
+    const std::string_view last = file.substr(endLine, file.size() - endLine - kLineEnd.size());
+    const auto endFields = SplitFields(last);
+    const auto hash =
+        endFields.size() == 2 && endFields[1].size() == 16 ? ParseHex(endFields[1]) : std::nullopt;
+    if (!hash || *hash != HashWords(kHashStart, file.substr(0, endLine)) ||
+        last.find(kLineEnd) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return file.substr(head.size(), endLine - head.size());
+}
+
+void AppendEndLine(std::string& file) {
+    const std::uint64_t hash = HashWords(kHashStart, file);
+    file += "End";
+    AppendHex(file, hash, 16);
+    file += "\r\n";
 }
 
 }  // namespace tovrelo::facts

@@ -8,7 +8,7 @@
 namespace tovrelo {
 namespace {
 
-constexpr std::string_view kHead = "Tovrelo set directories\t1\r\n";
+constexpr std::string_view kHead = "Tovrelo set directories\t2\r\n";
 constexpr std::string_view kLineEnd = "\r\n";
 
 void AppendDirectory(std::string& out, const std::u16string& path, const KeptDirectory& kept) {
@@ -103,26 +103,9 @@ std::u16string SetDirectoriesPath(std::u16string_view dataDirectory) {
 
 KeptDirectories ReadSetDirectories(std::u16string_view path) {
     const auto bytes = platform::ReadFileBytes(path);
-    if (!bytes || !bytes->starts_with(kHead)) {
-        return {};
-    }
-    const std::string_view whole(*bytes);
-    const std::size_t lineBefore = whole.rfind("\r\nEnd\t");
-    if (lineBefore == std::string_view::npos || lineBefore + 2 < kHead.size()) {
-        return {};
-    }
-    const std::size_t endLine = lineBefore + 2;
-    const auto endFields = facts::SplitFields(whole.substr(endLine, whole.size() - endLine - 2));
-    const auto hash = endFields.size() == 2 && endFields[1].size() == 16
-                          ? facts::ParseHex(endFields[1])
-                          : std::nullopt;
-    if (!whole.ends_with(kLineEnd) || !hash ||
-        *hash != facts::HashBytes(facts::kHashStart, whole.substr(0, endLine)) ||
-        whole.substr(endLine).find(kLineEnd) != whole.size() - endLine - kLineEnd.size()) {
-        return {};
-    }
+    const auto body = bytes ? facts::CheckedBody(*bytes, kHead) : std::nullopt;
     KeptDirectories directories;
-    if (!ReadBody(whole.substr(kHead.size(), endLine - kHead.size()), directories)) {
+    if (!body || !ReadBody(*body, directories)) {
         return {};
     }
     return directories;
@@ -138,10 +121,7 @@ bool WriteSetDirectories(std::u16string_view path, const KeptDirectories& direct
     for (const auto* entry : sorted) {
         AppendDirectory(out, entry->first, entry->second);
     }
-    const std::uint64_t hash = facts::HashBytes(facts::kHashStart, out);
-    out += "End";
-    facts::AppendHex(out, hash, 16);
-    out += kLineEnd;
+    facts::AppendEndLine(out);
     return platform::ReplaceFileContents(path, out);
 }
 

@@ -5,12 +5,13 @@
 // are those it was read with. UTF-8 lines ending in CR LF, fields split by
 // TAB (escaped as in the machine facts file):
 //
-//   Tovrelo set directories<TAB>1
+//   Tovrelo set directories<TAB>2
 //   A  the set's path, its size and modification time, and r (read) or d
 //      (damaged)
 //   F  a member of the set above: name, size, CRC-32 (8 hex digits, empty
 //      when none)
-//   End  the FNV-1a hash (16 hex digits) of the bytes before this line
+//   End  the hash (facts::HashWords, 16 hex digits) of the bytes before this
+//        line
 //
 // A file that does not check out is damaged and keeps nothing.
 

@@ -143,6 +143,22 @@ void GameListModel::SortByDescription(CatalogueData& data) {
         }
         return FoldedLess(x, y);
     };
+    // Entries that come sorted (a kept catalogue) keep their order; a pass
+    // that stops at the first pair out of order costs next to nothing.
+    std::vector<std::uint32_t>& order = data.descriptionOrder;
+    const std::size_t size = data.entries.size();
+    std::size_t sorted = 1;
+    while (sorted < size &&
+           !FoldedLess(data.entries[sorted].description, data.entries[sorted - 1].description)) {
+        ++sorted;
+    }
+    if (sorted >= size) {
+        order.resize(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            order[i] = static_cast<std::uint32_t>(i);
+        }
+        return;
+    }
     // Each half is keyed and sorted on its own core, then merged by both:
     // one takes the first half of the places from the front, the other the
     // rest from the back.
@@ -157,7 +173,6 @@ void GameListModel::SortByDescription(CatalogueData& data) {
             }
             std::sort(at(from), at(to), less);
         });
-    std::vector<std::uint32_t>& order = data.descriptionOrder;
     order.resize(items.size());
     if (!halves) {
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -200,6 +215,16 @@ void GameListModel::FoldTexts(CatalogueData& data) {
 
 bool GameListModel::PreparedCatalogue::Empty() const {
     return data == nullptr || data->entries.empty();
+}
+
+const std::vector<GameEntry>& GameListModel::PreparedCatalogue::Entries() const {
+    static const std::vector<GameEntry> none;
+    return data ? data->entries : none;
+}
+
+const std::vector<std::uint32_t>& GameListModel::PreparedCatalogue::DescriptionOrder() const {
+    static const std::vector<std::uint32_t> none;
+    return data ? data->descriptionOrder : none;
 }
 
 GameListModel::PreparedCatalogue GameListModel::Prepare(std::vector<GameEntry> entries) {

@@ -40,6 +40,11 @@ class GameListModel {
     class PreparedCatalogue {
       public:
         bool Empty() const;
+        // In the order they were taken; the catalogue may be read by any
+        // thread while it lives.
+        const std::vector<GameEntry>& Entries() const;
+        // Their indices in description order.
+        const std::vector<std::uint32_t>& DescriptionOrder() const;
 
       private:
         friend class GameListModel;

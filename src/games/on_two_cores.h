@@ -6,7 +6,9 @@
 // (45,294), the whole start to the first painted list took 163 ms with the
 // sort on two cores and 179 ms with one std::sort of the same comparisons
 // (bench/run-startup, 30 runs each in turns, medians; the empty start 43 ms).
-// Looking the listed sets up on two cores bought 3 ms and was dropped.
+// Looking the listed sets up on two cores bought 3 ms and was dropped, and so
+// was reading a kept catalogue's games in two halves: 64 against 67 ms to the
+// first painted list (4.5%, bench/run-startup, 15 runs each in turns).
 // The audit of those 45,294 zips, every directory read, took 1.07 s on two
 // cores against 1.68 s on one (bench/audit_bench, 4 runs each in turns,
 // means; "ls -l" of the folder 0.48 s).

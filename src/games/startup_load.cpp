@@ -4,16 +4,40 @@
 
 #include "app/background_work.h"
 #include "games/catalogue_refresh.h"
+#include "games/kept_catalogue.h"
 #include "games/system_machine_flags.h"
 
 namespace tovrelo {
 StartupLoad::~StartupLoad() {
+    for (std::future<void>* work : {&keeping_, &lists_}) {
+        if (work->valid()) {
+            work->wait();
+        }
+    }
     if (running_.valid()) {
         running_.wait();
     }
 }
 
 StartupLoad::Result StartupLoad::Run(ApplicationState& state, const TextList& mameIniFallbacks) {
+    Result result;
+    // Taken before anything they name is read: a change made meanwhile then
+    // shows at the next start.
+    result.inputs = CatalogueInputs(state, mameIniFallbacks);
+    if (result.inputs) {
+        auto kept = ReadKeptCatalogue(KeptCataloguePath(state.dataDirectory), *result.inputs);
+        if (kept) {
+            result.catalogue = GameListModel::Prepare(std::move(*kept));
+            result.inputs.reset();
+            result.listsRead = false;
+            return result;
+        }
+    }
+    Scan(state, mameIniFallbacks, result);
+    return result;
+}
+
+void StartupLoad::Scan(ApplicationState& state, const TextList& mameIniFallbacks, Result& result) {
     // The folders are listed while the driver lists are read; the sizes of
     // the sets wait for their rows to be shown.
     std::future<CatalogueListing> listing = StartInBackground([&state, &mameIniFallbacks] {
@@ -25,7 +49,6 @@ StartupLoad::Result StartupLoad::Run(ApplicationState& state, const TextList& ma
     state.LoadLists([&] { cloneIndex = CloneIndex(state.driverClones); });
     CatalogueListing listed = listing.get();
     NameListedSets(listed, state.driverClones, cloneIndex);
-    Result result;
     // The scan's icon files go to a map of its own: the state's belongs to the
     // window thread, which takes them over in Finish.
     std::vector<GameEntry> entries =
@@ -33,7 +56,6 @@ StartupLoad::Result StartupLoad::Run(ApplicationState& state, const TextList& ma
                             result.iconFiles, state.driverClones, cloneIndex);
     FlagMachinesThatAreNoGames(state.knownMachines, state.systemDrivers, entries);
     result.catalogue = GameListModel::Prepare(std::move(entries));
-    return result;
 }
 
 void StartupLoad::Start(ApplicationState& state, TextList mameIniFallbacks) {
@@ -43,7 +65,7 @@ void StartupLoad::Start(ApplicationState& state, TextList mameIniFallbacks) {
         [&state, fallbacks = std::move(mameIniFallbacks)] { return Run(state, fallbacks); });
 }
 
-void StartupLoad::Finish() {
+void StartupLoad::Collect() {
     if (!running_.valid()) {
         return;
     }
@@ -51,11 +73,35 @@ void StartupLoad::Finish() {
     for (auto& [title, path] : result.iconFiles) {
         state_->iconFiles.insert_or_assign(title, std::move(path));
     }
+    // Kept for the next start while this one goes on.
+    if (result.inputs) {
+        keeping_ =
+            StartInBackground([path = KeptCataloguePath(state_->dataDirectory),
+                               inputs = std::move(*result.inputs), catalogue = result.catalogue] {
+                WriteKeptCatalogue(path, inputs, catalogue.Entries(), catalogue.DescriptionOrder());
+            });
+    }
+    listsToRead_ = !result.listsRead;
     catalogue_ = std::move(result.catalogue);
 }
 
+void StartupLoad::ReadListsInBackground() {
+    Collect();
+    if (listsToRead_) {
+        listsToRead_ = false;
+        lists_ = StartInBackground([state = state_] { state->LoadLists(); });
+    }
+}
+
+void StartupLoad::Finish() {
+    ReadListsInBackground();
+    if (lists_.valid()) {
+        lists_.get();
+    }
+}
+
 std::optional<GameListModel::PreparedCatalogue> StartupLoad::TakeCatalogue() {
-    Finish();
+    Collect();
     return std::exchange(catalogue_, std::nullopt);
 }
 

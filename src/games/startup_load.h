@@ -1,8 +1,13 @@
 #pragma once
 // The part of start-up that no window needs to be built: reading the list
-// files, the first catalogue scan and its sort. It runs on a thread of its own
-// while the main window is being made, and the window's first refresh takes
-// its catalogue instead of scanning again.
+// files, the first catalogue scan and its sort, or the catalogue the last
+// start kept when nothing it was scanned from has changed (kept_catalogue.h).
+// It runs on a thread of its own while the main window is being made, and
+// the window's first refresh takes its catalogue instead of scanning again.
+// Beside a kept catalogue the lists are read once the first list has been
+// painted: with Debian's MAME and 45,294 sets, that list came 8 ms (11%)
+// sooner than with the lists read beside the catalogue (bench/run-startup,
+// 15 runs each in turns, medians 68 and 76 ms; the empty start 37 ms).
 
 #include <future>
 #include <optional>
@@ -32,21 +37,38 @@ class StartupLoad {
     // the scan found are in state.iconFiles. Does nothing when nothing runs.
     void Finish();
 
-    // Finish, then the scanned catalogue, sorted, once; nothing when none was
-    // started or it has been taken.
+    // Waits for the catalogue, scanned or kept, sorted, and gives it once;
+    // nothing when none was started or it has been taken. The icon files are
+    // then in state.iconFiles, but beside a kept catalogue the lists are not
+    // read yet: nothing may touch them before Finish.
     std::optional<GameListModel::PreparedCatalogue> TakeCatalogue();
+    // Starts reading the lists that a kept catalogue left to read, on
+    // another thread; Finish waits for them. The first list is painted
+    // sooner with both cores left to it.
+    void ReadListsInBackground();
 
   private:
     struct Result {
         GameListModel::PreparedCatalogue catalogue;
         TextMap iconFiles;
+        // What the catalogue was scanned from, when it is to be kept.
+        std::optional<std::string> inputs;
+        // False beside a kept catalogue: the lists are still to be read.
+        bool listsRead = true;
     };
 
     static Result Run(ApplicationState& state, const TextList& mameIniFallbacks);
+    // The lists read and the catalogue scanned from the disk into the result.
+    static void Scan(ApplicationState& state, const TextList& mameIniFallbacks, Result& result);
+    // Takes the result over from the work, once it is there.
+    void Collect();
 
     ApplicationState* state_ = nullptr;
     std::future<Result> running_;
     std::optional<GameListModel::PreparedCatalogue> catalogue_;
+    std::future<void> keeping_;  // writes the catalogue for the next start
+    bool listsToRead_ = false;
+    std::future<void> lists_;  // the lists, when a kept catalogue left them to read
 };
 
 }  // namespace tovrelo

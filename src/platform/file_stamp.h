@@ -21,4 +21,15 @@ struct FileStamp {
 // no such file or it is a directory.
 std::optional<FileStamp> StampOfFile(std::u16string_view path);
 
+// The stamp of the directory at the path (links followed), size 0: its
+// modification time changes whenever an entry is added to it, removed or
+// renamed. Nothing when there is no such directory.
+std::optional<FileStamp> StampOfDirectory(std::u16string_view path);
+
+// True for a stamp less than a few seconds old, or later than the clock: a
+// change made just after it may have left the same time, since file systems
+// keep times in steps (up to two seconds). Such a stamp cannot vouch that
+// nothing changed since.
+bool MayStillChange(const FileStamp& stamp);
+
 }  // namespace tovrelo::platform

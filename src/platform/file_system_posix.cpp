@@ -37,11 +37,15 @@ bool PathExists(std::u16string_view path) {
 }
 
 std::optional<std::string> ReadFileBytes(std::u16string_view path) {
-    const int fd = OpenRegularFileForReading(path);
+    FileStamp stamp;
+    const int fd = OpenRegularFileForReading(path, stamp);
     if (fd < 0) {
         return std::nullopt;
     }
+    // Room for the file as it is, so that a large one is not copied again
+    // and again as it grows; one that grows meanwhile is read whole still.
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(stamp.size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = Calls().read(fd, buffer, sizeof buffer);

@@ -22,6 +22,7 @@ void KeepPainting() {
 }  // namespace
 
 bool AddApplication(CTovreloApp& app, QWidget& window, const std::u16string& path) {
+    app.WaitForLists();  // a registration extends them
     if (!CanRegisterApplication(app.state, path)) {
         return false;
     }

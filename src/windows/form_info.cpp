@@ -130,6 +130,7 @@ void FormInfo::Initialize(QPoint proposed) {
                       kHeight - kMargin - 32);
 
     if (FileExists(entry.executablePath)) {
+        app.WaitForLists();  // the machine facts name BIOS and devices
         QApplication::setOverrideCursor(Qt::WaitCursor);
         app.state.CollectApplicationVersions();  // the text names the emulator
         const std::u16string details = BuildGameInformation(

@@ -71,6 +71,7 @@ bool VersionGreater(const MameApplication& a, const MameApplication& b) {
 
 FormSettings::FormSettings(CTovreloApp& application, QWidget* parent)
     : QDialog(parent), app(application) {
+    app.WaitForLists();                      // the registry may be changed here
     app.state.CollectApplicationVersions();  // the list shows and sorts by them
     setWindowTitle(tr("Settings"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

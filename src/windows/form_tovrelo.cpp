@@ -99,6 +99,8 @@ FormTovrelo::FormTovrelo(CTovreloApp& application, QWidget* parent)
     connect(
         this, &FormTovrelo::FirstListPainted, this, [this] { audit->Start(); },
         Qt::QueuedConnection);
+    // A kept catalogue is shown before the lists are read.
+    connect(this, &FormTovrelo::FirstListPainted, this, [this] { app.ReadListsInBackground(); });
     InitializeFromSettings();
 }
 

@@ -122,6 +122,7 @@ void FormTovrelo::OnCommand(int command) {
 }
 
 void FormTovrelo::RunSelected(int command, const std::u16string& executable) {
+    app.WaitForLists();  // the system-driver list may be changed
     const int row = list->SelectedRow();
     if (row < 0 || static_cast<std::size_t>(row) >= model.ShownCount()) {
         return;
@@ -188,6 +189,7 @@ void FormTovrelo::RefreshCatalogue() {
         model.SetCatalogue(std::move(*prepared));
         StartVersionReadsAfterFirstList();
     } else {
+        app.WaitForLists();
         std::vector<GameEntry> catalogue =
             ScanCatalogue(state.applications, state.driverDescriptions, state.systemDrivers,
                           state.iconFiles, DefaultMameIniFallbacks(), state.driverClones);

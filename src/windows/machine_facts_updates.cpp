@@ -40,6 +40,7 @@ QString MachineFactsUpdates::ProgressText() const {
 }
 
 bool MachineFactsUpdates::FlagCatalogue() {
+    app.WaitForLists();
     GameListModel& model = window.Model();
     std::vector<GameEntry> entries = model.Catalogue();
     if (!FlagMachinesThatAreNoGames(app.state.knownMachines, app.state.systemDrivers, entries)) {
@@ -50,6 +51,7 @@ bool MachineFactsUpdates::FlagCatalogue() {
 }
 
 void MachineFactsUpdates::TakeNews() {
+    app.WaitForLists();
     std::vector<MachineFactsWorker::Result> results = app.machineFacts.TakeResults();
     for (auto& result : results) {
         app.state.knownMachines.Set(result.executablePath, std::move(result.machines));

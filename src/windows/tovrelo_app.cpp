@@ -49,6 +49,14 @@ std::optional<GameListModel::PreparedCatalogue> CTovreloApp::TakeStartupCatalogu
     return startup.TakeCatalogue();
 }
 
+void CTovreloApp::ReadListsInBackground() {
+    startup.ReadListsInBackground();
+}
+
+void CTovreloApp::WaitForLists() {
+    startup.Finish();
+}
+
 void CTovreloApp::Finish() {
     startup.Finish();
     state.Save();

@@ -38,12 +38,19 @@ class CTovreloApp {
     // Loads the registry, then reads the list files, and scans and sorts the
     // first catalogue, on another thread; needs no display, so main calls it
     // before Qt starts. The main window's first refresh takes that catalogue
-    // (TakeStartupCatalogue). Nothing may read the lists before that refresh
-    // or Finish. InitInstance calls it when main has not.
+    // (TakeStartupCatalogue). Nothing may read the lists before
+    // WaitForLists or Finish. InitInstance calls it when main has not.
     void StartLoading(const std::u16string& dataDirectory = {});
-    // Waits for the work StartLoading began, then the catalogue it
-    // scanned, once; nothing without it.
+    // Waits for the catalogue StartLoading scanned or found kept, once;
+    // nothing without it. The lists may still be loading: whatever reads
+    // or changes them calls WaitForLists first.
     std::optional<GameListModel::PreparedCatalogue> TakeStartupCatalogue();
+    // The lists StartLoading leaves to read when it finds the catalogue
+    // kept: ReadListsInBackground starts them on another thread once the
+    // first list has been painted, WaitForLists waits for them (and starts
+    // them when nothing has); both return at once when they are there.
+    void ReadListsInBackground();
+    void WaitForLists();
     void Finish();
 
     static CTovreloApp* Instance();

@@ -1,7 +1,9 @@
 // Start-up's list files, scan and sort on another thread give exactly what
 // loading and refreshing one after the other give: the same maps, the same
 // rows in the same order, the same icons, and the same empty results when a
-// list file is missing or no file at all.
+// list file is missing or no file at all. The next start shows the catalogue
+// the last one kept, the same rows, until anything it was scanned from
+// changes.
 
 #include <sys/stat.h>
 
@@ -9,15 +11,21 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/application_state.h"
 #include "app/driver_descriptions.h"
+#include "app/machine_facts_file.h"
 #include "games/catalogue_refresh.h"
 #include "games/game_list_model.h"
+#include "games/kept_catalogue.h"
 #include "games/startup_load.h"
+#include "platform/file_system.h"
 #include "platform/unicode.h"
+#include "support/file_ages.h"
 #include "support/temporary_directory.h"
 
 namespace tovrelo {
@@ -25,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::FromUtf8;
+using test::AgeRecentChanges;
 using test::TemporaryDirectory;
 using test::WriteBytes;
 
@@ -61,7 +70,7 @@ std::vector<Row> CatalogueOf(const GameListModel& model) {
 // Two executables: the first with a ROM folder large enough for the scan's
 // second thread and an artwork folder of icons, the second sharing that ROM
 // folder and adding one of its own. Equal descriptions come from two drivers.
-fs::path MakeData(const TemporaryDirectory& dir) {
+fs::path MakeData(const TemporaryDirectory& dir, int sets = 5000) {
     const fs::path data = dir.Path() / "data";
     const fs::path roms = dir.Path() / "roms";
     fs::create_directories(data);
@@ -69,7 +78,7 @@ fs::path MakeData(const TemporaryDirectory& dir) {
     fs::create_directories(dir.Path() / "art");
     fs::create_directories(dir.Path() / "mame2" / "roms");
     std::string drivers, clones;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < sets; ++i) {
         const std::string name = "set" + std::to_string(i);
         drivers += name + "=Game " + std::to_string(i % 700) + (i % 3 ? " (Bootleg)" : "") + "\r\n";
         if (i % 10 == 1) {
@@ -171,6 +180,157 @@ TEST(StartupLoad, MissingOrUnreadableListsGiveWhatLoadingGives) {
         fs::create_directory(data / file);
         ExpectTheSameAsOneAfterTheOther(data);
     }
+}
+
+// A start of the program over the data folder, with a program file of the
+// test's own that has not changed since it kept its catalogue.
+struct Start {
+    ApplicationState state;
+    StartupLoad load;
+    std::optional<GameListModel::PreparedCatalogue> catalogue;
+    bool listsLeftToRead = false;
+
+    Start(const fs::path& data, const fs::path& program) {
+        state.LoadRegistry(FromUtf8(data.string()));
+        state.modulePath = FromUtf8(program.string());
+        load.Start(state, {});
+        catalogue = load.TakeCatalogue();
+        // A kept catalogue leaves the lists to read after the first list.
+        listsLeftToRead = state.driverDescriptions.empty();
+        load.Finish();
+    }
+};
+
+std::vector<Row> RowsOf(GameListModel::PreparedCatalogue prepared) {
+    GameListModel model;
+    model.SetCatalogue(std::move(prepared));
+    return RowsOf(model);
+}
+
+// Enough for every kind of row, few enough to make again and again.
+constexpr int kFewSets = 40;
+
+TEST(StartupLoad, TheNextStartShowsTheKeptCatalogueUntilItsSetsChange) {
+    TemporaryDirectory dir;
+    const fs::path data = MakeData(dir, kFewSets);
+    const fs::path program = dir.Path() / "program";
+    WriteBytes(program, "");
+    AgeRecentChanges(dir.Path());
+    std::vector<Row> scanned;
+    {
+        Start first(data, program);
+        ASSERT_TRUE(first.catalogue.has_value());
+        EXPECT_FALSE(first.listsLeftToRead);
+        scanned = RowsOf(std::move(*first.catalogue));
+    }
+    ASSERT_TRUE(fs::exists(data / "Catalogue.lst"));
+    {
+        Start second(data, program);
+        ASSERT_TRUE(second.catalogue.has_value());
+        EXPECT_TRUE(second.listsLeftToRead);
+        EXPECT_EQ(RowsOf(std::move(*second.catalogue)), scanned);
+        // Finished, the lists are in as a scan leaves them.
+        EXPECT_EQ(second.state.driverDescriptions.at(u"set12"), u"Game 12");
+        EXPECT_EQ(second.state.systemDrivers.Size(), 2u);
+    }
+    // A set added to a ROM folder changes the folder's time: the next start
+    // scans, and shows it.
+    WriteBytes(dir.Path() / "roms" / "unknown.zip", "");
+    WriteBytes(dir.Path() / "roms" / "shared.zip", "");
+    AgeRecentChanges(dir.Path(), 5);
+    Start third(data, program);
+    EXPECT_FALSE(third.listsLeftToRead);
+    const auto rows = RowsOf(std::move(*third.catalogue));
+    EXPECT_EQ(rows.size(), scanned.size() + 1);
+}
+
+// Each change to what a scan is made of makes the next start scan again;
+// a file written again as it was does not.
+TEST(StartupLoad, AnyChangeToWhatTheCatalogueIsMadeOfMakesTheNextStartScan) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& root, const fs::path& data)> change;
+        bool scans;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](const fs::path&, const fs::path&) {}, false},
+        {"System.lst written again as it was",
+         [](const fs::path&, const fs::path& data) {
+             const auto bytes = *platform::ReadFileBytes(FromUtf8((data / "System.lst").string()));
+             fs::remove(data / "System.lst");
+             WriteBytes(data / "System.lst", bytes);
+         },
+         false},
+        {"a set flagged as a system driver",
+         [](const fs::path& root, const fs::path& data) {
+             WriteBytes(data / "System.lst", (root / "roms" / "set7.zip").string() + "\r\n");
+         },
+         true},
+        {"Drivers.lst",
+         [](const fs::path&, const fs::path& data) {
+             WriteBytes(data / "Drivers.lst", "set1=Other\r\n");
+         },
+         true},
+        {"Clones.lst",
+         [](const fs::path&, const fs::path& data) {
+             WriteBytes(data / "Clones.lst", "clone2=set2\r\n");
+         },
+         true},
+        {"the machine facts arrived",
+         [](const fs::path& root, const fs::path& data) {
+             WriteBytes(
+                 fs::path(platform::ToUtf8(MachineFactsPath(
+                     FromUtf8(data.string()), FromUtf8((root / "mame1" / "mame").string())))),
+                 "");
+         },
+         true},
+        {"an icon added",
+         [](const fs::path& root, const fs::path&) { WriteBytes(root / "art" / "set1.ico", ""); },
+         true},
+        {"mame.ini names another ROM folder",
+         [](const fs::path& root, const fs::path&) {
+             WriteBytes(root / "mame2" / "mame.ini", "rompath roms\n");
+         },
+         true},
+        {"a MAME unregistered",
+         [](const fs::path& root, const fs::path& data) {
+             MameApplications applications(1);
+             applications[0].fullPath = FromUtf8((root / "mame1" / "mame").string());
+             SaveApplications(applications, FromUtf8((data / "Apps.xml").string()));
+         },
+         true},
+        {"the program",
+         [](const fs::path& root, const fs::path&) { WriteBytes(root / "program", "new build"); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryDirectory dir;
+        const fs::path data = MakeData(dir, kFewSets);
+        WriteBytes(dir.Path() / "program", "");
+        AgeRecentChanges(dir.Path());
+        { Start first(data, dir.Path() / "program"); }
+        c.change(dir.Path(), data);
+        AgeRecentChanges(dir.Path(), 5);
+        Start next(data, dir.Path() / "program");
+        EXPECT_EQ(next.listsLeftToRead, !c.scans);
+    }
+}
+
+// A change a moment ago may hide another in the same tick of the file
+// system's clock: the catalogue is then neither kept nor taken.
+TEST(StartupLoad, NothingIsKeptOrTakenWhileAFolderHasJustChanged) {
+    TemporaryDirectory dir;
+    const fs::path data = MakeData(dir, kFewSets);
+    WriteBytes(dir.Path() / "program", "");
+    { Start first(data, dir.Path() / "program"); }
+    EXPECT_FALSE(fs::exists(data / "Catalogue.lst"));
+    AgeRecentChanges(dir.Path());
+    { Start second(data, dir.Path() / "program"); }
+    ASSERT_TRUE(fs::exists(data / "Catalogue.lst"));
+    WriteBytes(dir.Path() / "roms" / "shared.zip", "");
+    Start third(data, dir.Path() / "program");
+    EXPECT_FALSE(third.listsLeftToRead);
 }
 
 TEST(StartupLoad, NothingStartedGivesNothing) {
