@@ -73,7 +73,8 @@ function(tovrelo_add_windows_test_run test_name program)
 endfunction()
 
 add_library(tovrelo_test_support STATIC
-    support/temporary_directory.cpp support/stub_mame.cpp support/failing_calls_win.cpp)
+    support/temporary_directory.cpp support/stub_mame.cpp support/failing_calls_win.cpp
+    support/file_ages.cpp)
 target_include_directories(tovrelo_test_support PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(tovrelo_test_support PUBLIC tovrelo_options tovrelo_platform)
 

@@ -263,7 +263,9 @@ class GamesReader {
     bool ReadExecutable(const Fields& fields) {
         auto path = fields.count == 3 ? ReadText(fields.at[1]) : std::nullopt;
         auto workingDirectory = path ? ReadText(fields.at[2]) : std::nullopt;
-        if (!workingDirectory) {
+        // An executable is named once, as it is written.
+        const auto named = [&](const Executable& e) { return e.path == *path; };
+        if (!workingDirectory || std::any_of(executables_.begin(), executables_.end(), named)) {
             return false;
         }
         executables_.push_back({std::move(*path), std::move(*workingDirectory)});
