@@ -73,28 +73,31 @@ void StartupLoad::Collect() {
     for (auto& [title, path] : result.iconFiles) {
         state_->iconFiles.insert_or_assign(title, std::move(path));
     }
-    // Kept for the next start while this one goes on.
-    if (result.inputs) {
-        keeping_ =
-            StartInBackground([path = KeptCataloguePath(state_->dataDirectory),
-                               inputs = std::move(*result.inputs), catalogue = result.catalogue] {
-                WriteKeptCatalogue(path, inputs, catalogue.Entries(), catalogue.DescriptionOrder());
-            });
-    }
     listsToRead_ = !result.listsRead;
+    inputs_ = std::move(result.inputs);
+    scanned_ = result.catalogue;
     catalogue_ = std::move(result.catalogue);
 }
 
-void StartupLoad::ReadListsInBackground() {
+void StartupLoad::ContinueInBackground() {
     Collect();
     if (listsToRead_) {
         listsToRead_ = false;
         lists_ = StartInBackground([state = state_] { state->LoadLists(); });
     }
+    // Kept for the next start while this one goes on.
+    if (inputs_) {
+        keeping_ = StartInBackground([path = KeptCataloguePath(state_->dataDirectory),
+                                      inputs = std::move(*inputs_), catalogue = scanned_] {
+            WriteKeptCatalogue(path, inputs, catalogue.Entries(), catalogue.DescriptionOrder());
+        });
+        inputs_.reset();
+        scanned_ = {};
+    }
 }
 
 void StartupLoad::Finish() {
-    ReadListsInBackground();
+    ContinueInBackground();
     if (lists_.valid()) {
         lists_.get();
     }

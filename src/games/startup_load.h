@@ -42,10 +42,11 @@ class StartupLoad {
     // then in state.iconFiles, but beside a kept catalogue the lists are not
     // read yet: nothing may touch them before Finish.
     std::optional<GameListModel::PreparedCatalogue> TakeCatalogue();
-    // Starts reading the lists that a kept catalogue left to read, on
-    // another thread; Finish waits for them. The first list is painted
-    // sooner with both cores left to it.
-    void ReadListsInBackground();
+    // Starts what waits for the first list, on other threads: reading the
+    // lists that a kept catalogue left to read (Finish waits for them), and
+    // keeping a scanned catalogue for the next start. The first list is
+    // painted sooner with both cores left to it.
+    void ContinueInBackground();
 
   private:
     struct Result {
@@ -68,6 +69,9 @@ class StartupLoad {
     std::optional<GameListModel::PreparedCatalogue> catalogue_;
     std::future<void> keeping_;  // writes the catalogue for the next start
     bool listsToRead_ = false;
+    // A scanned catalogue and what it was made of, still to be kept.
+    std::optional<std::string> inputs_;
+    GameListModel::PreparedCatalogue scanned_;
     std::future<void> lists_;  // the lists, when a kept catalogue left them to read
 };
 

@@ -100,7 +100,7 @@ FormTovrelo::FormTovrelo(CTovreloApp& application, QWidget* parent)
         this, &FormTovrelo::FirstListPainted, this, [this] { audit->Start(); },
         Qt::QueuedConnection);
     // A kept catalogue is shown before the lists are read.
-    connect(this, &FormTovrelo::FirstListPainted, this, [this] { app.ReadListsInBackground(); });
+    connect(this, &FormTovrelo::FirstListPainted, this, [this] { app.ContinueLoading(); });
     InitializeFromSettings();
 }
 

@@ -49,8 +49,8 @@ std::optional<GameListModel::PreparedCatalogue> CTovreloApp::TakeStartupCatalogu
     return startup.TakeCatalogue();
 }
 
-void CTovreloApp::ReadListsInBackground() {
-    startup.ReadListsInBackground();
+void CTovreloApp::ContinueLoading() {
+    startup.ContinueInBackground();
 }
 
 void CTovreloApp::WaitForLists() {

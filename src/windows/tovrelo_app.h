@@ -45,11 +45,12 @@ class CTovreloApp {
     // nothing without it. The lists may still be loading: whatever reads
     // or changes them calls WaitForLists first.
     std::optional<GameListModel::PreparedCatalogue> TakeStartupCatalogue();
-    // The lists StartLoading leaves to read when it finds the catalogue
-    // kept: ReadListsInBackground starts them on another thread once the
-    // first list has been painted, WaitForLists waits for them (and starts
-    // them when nothing has); both return at once when they are there.
-    void ReadListsInBackground();
+    // Once the first list has been painted: starts reading the lists that
+    // StartLoading left to read when it found the catalogue kept, and keeps
+    // a catalogue it scanned for the next start, on other threads.
+    void ContinueLoading();
+    // Waits for those lists (starting them when nothing has); at once when
+    // they are there.
     void WaitForLists();
     void Finish();
 
