@@ -104,13 +104,21 @@ bool KeptWhole(std::u16string_view text) {
     return true;
 }
 
+// A set's path is kept cut after its last separator: the folder, empty or
+// ending in one, and the name, which holds none. Cut there, the two halves
+// read as the whole path would, whatever bytes they hold.
+bool IsSeparator(char16_t unit) {
+    return unit == u'/' || unit == u'\\';
+}
+
 // The kept games' lines: the executables and ROM folders they name once
 // each, then a line per game that refers to them by number.
 class GamesWriter {
   public:
     // False when a name would not come back as it is.
     bool Add(const GameEntry& entry) {
-        const std::size_t cut = entry.romPath.find_last_of(u"/\\") + 1;
+        const auto last = std::find_if(entry.romPath.rbegin(), entry.romPath.rend(), IsSeparator);
+        const auto cut = static_cast<std::size_t>(entry.romPath.rend() - last);
         const auto executable = Number(executables_, entry.executablePath.Text(), [&] {
             out_ += 'X';
             AppendText(out_, entry.executablePath);
@@ -188,7 +196,7 @@ Fields SplitLine(std::string_view line) {
 // The folder's path and the name in the field, made in place.
 bool AppendPath(std::u16string& path, std::u16string_view folder, std::string_view name) {
     const bool plain = std::all_of(name.begin(), name.end(), [](char byte) {
-        return static_cast<unsigned char>(byte) < 0x80 && byte != '\\';
+        return static_cast<unsigned char>(byte) < 0x80 && byte != '\\' && byte != '/';
     });
     if (plain) {
         path.reserve(folder.size() + name.size());
@@ -196,10 +204,11 @@ bool AppendPath(std::u16string& path, std::u16string_view folder, std::string_vi
         return true;
     }
     const auto text = ReadText(name);
-    if (text) {
-        path.append(folder).append(*text);
+    if (!text || std::any_of(text->begin(), text->end(), IsSeparator)) {
+        return false;
     }
-    return text.has_value();
+    path.append(folder).append(*text);
+    return true;
 }
 
 class GamesReader {
@@ -274,7 +283,7 @@ class GamesReader {
 
     bool ReadFolder(const Fields& fields) {
         auto folder = fields.count == 2 ? ReadText(fields.at[1]) : std::nullopt;
-        if (!folder) {
+        if (!folder || (!folder->empty() && !IsSeparator(folder->back()))) {
             return false;
         }
         folders_.push_back(std::move(*folder));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/facts_lines.h"
 #include "games/kept_catalogue.h"
 #include "platform/file_system.h"
 #include "platform/unicode.h"
@@ -135,6 +136,36 @@ TEST(KeptCatalogue, OtherInputsOrAnyDamageKeepNothing) {
     EXPECT_FALSE(ReadKeptCatalogue(path, kInputs).has_value());
     fs::remove(file);
     EXPECT_FALSE(ReadKeptCatalogue(path, kInputs).has_value());
+}
+
+// Whole files, their End lines right, of lines no start writes: each keeps
+// nothing, since what they would give could not be kept again as it is.
+TEST(KeptCatalogue, LinesNoStartWritesKeepNothing) {
+    TemporaryDirectory dir;
+    const std::u16string path = KeptCataloguePath(FromUtf8(dir.Path().string()));
+    const std::string game = "G\t0\t0\t-\tPac-Man\tpacman\tpacman.zip\t\r\n";
+    const std::string head = "N\t1\r\nX\t/mame/mame\t/mame\r\n";
+    const auto keeps = [&](const std::string& lines) {
+        std::string file = "Tovrelo catalogue\t1\r\n" + std::string(kInputs) + lines;
+        facts::AppendEndLine(file);
+        WriteBytes(dir.Path() / "Catalogue.lst", file);
+        return ReadKeptCatalogue(path, kInputs).has_value();
+    };
+    EXPECT_TRUE(keeps(head + "F\t/roms/\r\n" + game));
+    EXPECT_TRUE(keeps(head + "F\t\r\n" + game));
+    for (const std::string& lines : {
+             head + "F\t/roms\r\n" + game,                                         // no separator
+             head + "F\t/\r\nG\t0\t0\t-\tPac-Man\tpacman\troms/pacman.zip\t\r\n",  // a name
+             head + "F\t/\r\nG\t0\t0\t-\tPac-Man\tpacman\troms\\\\pacman.zip\t\r\n",
+             head + "X\t/mame/mame\t/other\r\nF\t/roms/\r\n" + game,  // named twice
+             head + "F\t/roms/\r\nG\t1\t0\t-\tPac-Man\tpacman\tpacman.zip\t\r\n",
+             head + "F\t/roms/\r\nG\t0\t0\tx\tPac-Man\tpacman\tpacman.zip\t\r\n",
+             head + "F\t/roms/\r\n" + game + "F\t/more/\r\n",  // a folder after the games
+             "N\t99999999\r\n" + head.substr(5) + "F\t/roms/\r\n" + game,
+         }) {
+        SCOPED_TRACE(lines);
+        EXPECT_FALSE(keeps(lines));
+    }
 }
 
 TEST(KeptCatalogue, ANameThatWouldNotComeBackIsNotKept) {
