@@ -2,10 +2,10 @@
 // The catalogue of the last start-up scan, kept in the data directory
 // ("Catalogue.lst") with what it was scanned from: the next start shows it
 // instead of scanning again while none of that has changed. With Debian's
-// MAME and 45,294 sets, the first list was painted 68 ms after the command
-// with the catalogue kept, 129 ms without (bench/run-startup, 15 runs each in
-// turns, medians; the empty start 36 ms). docs/robustness.md, "The kept
-// catalogue", says what it was tried against.
+// MAME and 45,294 sets, the first list was painted 67 ms after the command
+// with the catalogue kept, 120 ms without (bench/run-startup in a fresh
+// clone, 15 runs each in turns, medians; the empty start 36 ms).
+// docs/robustness.md, "The kept catalogue", says what it was tried against.
 //
 // What a scan is made from, and how a change shows (CatalogueInputs):
 // - the program's version, and the executables registered, in their order;
