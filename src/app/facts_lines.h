@@ -41,8 +41,9 @@ std::optional<std::uint64_t> ParseNumber(std::string_view field);
 std::optional<std::uint64_t> ParseHex(std::string_view field);
 
 // A file of lines after a head line and before "End" with the hash of the
-// bytes before it (HashWords), as the files kept beside the facts are made: the lines
-// between, when the file starts with the head and its End line checks out.
+// bytes before it (HashWords), as the files kept beside the facts are made:
+// the lines between, when the file starts with the head and its End line
+// checks out.
 std::optional<std::string_view> CheckedBody(std::string_view file, std::string_view head);
 // Appends the End line to the file's bytes so far.
 void AppendEndLine(std::string& file);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -42,10 +43,12 @@ std::optional<std::string> ReadFileBytes(std::u16string_view path) {
     if (fd < 0) {
         return std::nullopt;
     }
-    // Room for the file as it is, so that a large one is not copied again
-    // and again as it grows; one that grows meanwhile is read whole still.
+    // Room for the file as it is (up to a bound, whatever size a file
+    // claims), so that a large one is not copied again and again as it
+    // grows; one that grows meanwhile is read whole still.
+    constexpr std::uint64_t kMostReserved = 64u << 20;
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(stamp.size));
+    bytes.reserve(static_cast<std::size_t>(std::min(stamp.size, kMostReserved)));
     char buffer[65536];
     for (;;) {
         const ssize_t n = Calls().read(fd, buffer, sizeof buffer);

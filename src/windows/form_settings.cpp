@@ -71,7 +71,8 @@ bool VersionGreater(const MameApplication& a, const MameApplication& b) {
 
 FormSettings::FormSettings(CTovreloApp& application, QWidget* parent)
     : QDialog(parent), app(application) {
-    app.WaitForLists();                      // the registry may be changed here
+    // The registry may be changed here.
+    app.WaitForLists();
     app.state.CollectApplicationVersions();  // the list shows and sorts by them
     setWindowTitle(tr("Settings"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
