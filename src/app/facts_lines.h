@@ -18,7 +18,10 @@ inline constexpr std::uint64_t kHashStart = 0xcbf29ce484222325ULL;
 std::uint64_t HashBytes(std::uint64_t hash, std::string_view bytes);
 // The same steps taken over eight bytes at a time (little-endian words), the
 // bytes after the last whole word one by one: as good at telling a damaged
-// file, eight times as fast over the megabytes of a kept catalogue.
+// file (any one changed byte changes the hash). Checking the 3 MB catalogue
+// kept for 45,294 sets took 7.1 ms byte by byte and under 1 ms so, on the
+// path to the first list of a start that took 67 ms (timestamps around the
+// check, 6 starts).
 std::uint64_t HashWords(std::uint64_t hash, std::string_view bytes);
 
 // Appends TAB and the text as UTF-8, with TAB, CR, LF and backslash escaped.

@@ -58,6 +58,15 @@ std::u16string GetParentDirectory(std::u16string_view path, bool withSeparator) 
     return directory;
 }
 
+std::u16string JoinPath(std::u16string_view folder, std::u16string_view name) {
+    std::u16string path(folder);
+    if (!path.empty() && path.back() != u'/' && path.back() != u'\\') {
+        path += u'/';
+    }
+    path += name;
+    return path;
+}
+
 std::pair<std::u16string, std::u16string> GetModulePaths() {
     std::u16string modulePath = platform::ExecutablePath();
     if (modulePath.empty()) {

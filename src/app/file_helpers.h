@@ -15,6 +15,9 @@ std::u16string GetFileName(std::u16string_view path, bool keepExtension);
 // The text after the last '.' of the whole path, without the dot.
 std::u16string GetFileExtension(std::u16string_view path);
 std::u16string GetParentDirectory(std::u16string_view path, bool withSeparator);
+// The name in the folder: a '/' between them unless the folder is empty or
+// ends in a separator already.
+std::u16string JoinPath(std::u16string_view folder, std::u16string_view name);
 
 // The running executable's full path and its directory (ending in the path
 // separator); both empty when the system does not tell.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/facts_lines.h"
+#include "app/file_helpers.h"
 #include "platform/file_system.h"
 
 namespace tovrelo {
@@ -94,11 +95,7 @@ bool ReadBody(std::string_view body, KeptDirectories& directories) {
 }  // namespace
 
 std::u16string SetDirectoriesPath(std::u16string_view dataDirectory) {
-    std::u16string path(dataDirectory);
-    if (!path.empty() && path.back() != u'/' && path.back() != u'\\') {
-        path += u'/';
-    }
-    return path + u"SetDirectories.lst";
+    return JoinPath(dataDirectory, u"SetDirectories.lst");
 }
 
 KeptDirectories ReadSetDirectories(std::u16string_view path) {

@@ -330,11 +330,7 @@ class GamesReader {
 }  // namespace
 
 std::u16string KeptCataloguePath(std::u16string_view dataDirectory) {
-    std::u16string path(dataDirectory);
-    if (!path.empty() && path.back() != u'/' && path.back() != u'\\') {
-        path += u'/';
-    }
-    return path + u"Catalogue.lst";
+    return JoinPath(dataDirectory, u"Catalogue.lst");
 }
 
 std::optional<std::string> CatalogueInputs(const ApplicationState& state,

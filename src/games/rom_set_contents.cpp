@@ -3,21 +3,13 @@
 #include <tuple>
 #include <utility>
 
+#include "app/file_helpers.h"
 #include "platform/directory_files.h"
 #include "platform/file_stamp.h"
 #include "platform/file_system.h"
 
 namespace tovrelo {
 namespace {
-
-std::u16string Joined(std::u16string_view folder, std::u16string_view name) {
-    std::u16string path(folder);
-    if (!path.empty() && path.back() != u'/' && path.back() != u'\\') {
-        path += u'/';
-    }
-    path += name;
-    return path;
-}
 
 constexpr std::uint8_t kHasFolder = 1;
 constexpr std::uint8_t kHasZip = 2;
@@ -87,7 +79,7 @@ std::vector<SetPlace> RomSetContents::Read(const std::u16string& name) {
         const std::uint8_t kinds = found == index.end() ? 0 : found->second;
         const std::u16string& folder = romFolders_[i];
         SetPlace place;
-        if ((kinds & kHasFolder) != 0 && ReadFolder(Joined(folder, name), place)) {
+        if ((kinds & kHasFolder) != 0 && ReadFolder(JoinPath(folder, name), place)) {
             places.push_back(std::move(place));
         }
         const std::tuple<std::uint8_t, const char16_t*, platform::ArchiveKind> archives[] = {
@@ -98,7 +90,7 @@ std::vector<SetPlace> RomSetContents::Read(const std::u16string& name) {
                 continue;
             }
             SetPlace archive;
-            archive.path = Joined(folder, name + suffix);
+            archive.path = JoinPath(folder, name + suffix);
             archive.kind = kind == platform::ArchiveKind::kZip ? SetKind::kZip : SetKind::kSevenZip;
             if (ReadArchive(archive, kind)) {
                 places.push_back(std::move(archive));
